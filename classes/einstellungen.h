@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMap>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSettings;
+
+// The one settings object of the process: loaded settings, the current
+// selection, copy buffers, flags, the attachment cache and the id ranges.
+// Everybody reads and writes the members directly; nothing is notified.
+class Einstellungen
+{
+public:
+    static Einstellungen *instance();
+    ~Einstellungen();
+
+    // Appends one statement to "journal.sql" beside the database file.
+    void journalSchreiben(const QString &sql);
+    // Lowest id of the id pool that the table does not use yet, or -1.
+    int freieId(const QString &tabelle, const QString &idSpalte, const QSqlDatabase &db);
+    // Copies one row under a free id; the id of the copy, or -1.
+    int datensatzDuplizieren(const QString &tabelle, const QString &idSpalte, int id,
+                             const QSqlDatabase &db);
+    // Creates the temporary table seqidxs with the ids 1 to 100000 on db.
+    static void idPoolAnlegen(const QSqlDatabase &db);
+    // Reloads aufsatzCache from table Aufsatz; a failing query keeps it.
+    void aufsatzCacheLaden(const QSqlDatabase &db);
+    // A column of a cached attachment, the name compared without regard to
+    // case as SQLite does; an invalid variant when either is unknown.
+    QVariant aufsatzWert(int aufsatzId, const QString &spalte) const;
+
+    QString kopierteWerte;
+    QString kopierteGeraete;
+    QString kopierteFeuerraeume;
+    QString filterWerte;
+    QString filterGeraete;
+    QString filterAll;
+    QString geraeteFelder;
+    QStringList geraeteFelderList;
+    QString werteFelder;
+    QStringList werteFelderList;
+    int herstellerId = -1;
+    int geraetId = -1;
+    int frHerstellerId = -1;
+    int gliedId = -1;
+    QString bilderPfad;
+    QString translatorDatei;
+    QString styleSheet;
+    QString dbDatei;
+    QStringList suchBegriffeGeraete;
+    QStringList suchBegriffeWerte;
+    QStringList suchBegriffeAll;
+    bool sqlFehler = false;
+    QString fehlerSql;
+    bool einzelHerstellerModus = false;
+    int nhfQuelleWerteId = -1;
+    int aufsatzId = -1;
+    bool erfassdatumAuto = true;
+    bool altGeraeteAnzeigen = true;
+    QMap<int, QMap<QString, QVariant>> aufsatzCache;
+    QMap<int, QPair<int, int>> idBereichVon;
+    QMap<int, QPair<int, int>> idBereichBis;
+
+    static const QString defaultWerteFelder;
+    static const QString defaultGeraeteFelder;
+
+private:
+    Einstellungen();
+    Q_DISABLE_COPY(Einstellungen)
+
+    static void addStandardEntry(QStringList &list, const QString &felder);
+    static void seedCombospins(QSettings &combospins);
+
+    static Einstellungen *s_instance;
+};

@@ -1,0 +1,32 @@
+#include "hilfsfunktionen.h"
+
+#include <QtGlobal>
+
+QString formatDouble(double value, int decimalsA, int decimalsB)
+{
+    const int hiStart = qMax(0, qMax(decimalsA, decimalsB));
+    const int lo = qMax(0, qMin(decimalsA, decimalsB));
+    // Each shorter text is formatted anew, so that it is rounded again.
+    for (int hi = hiStart; hi > lo; --hi) {
+        const QString text = QString::number(value, 'f', hi);
+        if (!text.endsWith(QLatin1Char('0')))
+            return text;
+    }
+    return QString::number(value, 'f', lo);
+}
+
+QString contextMenuIcon(int number)
+{
+    switch (number) {
+    case 1:
+        return QStringLiteral(":/images/editcopy.png");
+    case 2:
+        return QStringLiteral(":/images/editpaste.png");
+    case 3:
+        return QStringLiteral(":/images/editdelete.png");
+    case 4:
+        return QStringLiteral(":/images/edit_add.png");
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,88 @@
+#include "sqltext.h"
+
+QString sqlQuote(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString sqlNumber(const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    const QString text = value.toString().trimmed();
+    bool isInt = false;
+    const qlonglong whole = text.toLongLong(&isInt);
+    if (isInt)
+        return QString::number(whole);
+    bool isDouble = false;
+    const double number = text.toDouble(&isDouble);
+    if (isDouble && qIsFinite(number))
+        return QString::number(number, 'g', 17);
+    return sqlQuote(value.toString());
+}
+
+QString sqlLiteral(const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    return sqlQuote(value.toString());
+}
+
+QString fillSql(const QString &sqlTemplate, const QStringList &args)
+{
+    QString result;
+    result.reserve(sqlTemplate.size());
+    const int n = sqlTemplate.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sqlTemplate.at(i);
+        if (c == QLatin1Char('%') && i + 1 < n && sqlTemplate.at(i + 1).isDigit()) {
+            // Two digits when that names an argument, else one ("%10" with a
+            // single argument is %1 followed by "0").
+            int number = sqlTemplate.at(i + 1).digitValue();
+            int j = i + 2;
+            if (j < n && sqlTemplate.at(j).isDigit()) {
+                const int twoDigits = number * 10 + sqlTemplate.at(j).digitValue();
+                if (twoDigits <= args.size()) {
+                    number = twoDigits;
+                    ++j;
+                }
+            }
+            if (number >= 1 && number <= args.size()) {
+                result += args.at(number - 1);
+                i = j - 1;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+QList<int> splitIds(const QString &ids)
+{
+    QList<int> result;
+    const QStringList parts = ids.split(QLatin1Char('#'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        bool ok = false;
+        const int id = part.trimmed().toInt(&ok);
+        if (ok)
+            result.append(id);
+    }
+    return result;
+}
+
+QString joinIds(const QList<int> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (int id : ids)
+        parts.append(QString::number(id));
+    return parts.join(QLatin1Char('#'));
+}
+
+bool idListContains(const QString &ids, int id)
+{
+    return splitIds(ids).contains(id);
+}

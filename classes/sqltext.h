@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The one way every part of the program composes SQL and id lists.
+
+// A text as a single-quoted SQL literal, every quote inside doubled.
+QString sqlQuote(const QString &text);
+
+// A value for a place where SQL expects a number: a number in decimal form;
+// a NULL value as NULL; anything else as a quoted literal, never as SQL text.
+QString sqlNumber(const QVariant &value);
+
+// A value as a literal: NULL for a null value, else sqlQuote of its text.
+QString sqlLiteral(const QVariant &value);
+
+// Fills the placeholders %1..%99 of an SQL template in one pass, so that an
+// argument that itself contains "%1" reaches the statement as it is.
+// Placeholders without an argument stay as they are.
+QString fillSql(const QString &sqlTemplate, const QStringList &args);
+
+// An id list "12#7#9" as ints; empty parts and parts that are not whole
+// numbers are dropped.
+QList<int> splitIds(const QString &ids);
+QString joinIds(const QList<int> &ids);
+// Whole-id membership: 12 is not in "123".
+bool idListContains(const QString &ids, int id);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+class Einstellungen;
+
+namespace TestSupport {
+
+// Names, locale and settings as the program sets them at start-up, with every
+// settings store (user and system scope) redirected into a fresh temporary
+// folder, so that no test reads or writes the user's own settings. Call it
+// first thing in initTestCase(), before anything touches Einstellungen.
+void initEnvironment();
+
+// The folder that holds the redirected settings of this test process.
+QString settingsFolder();
+
+// Empties the redirected settings and builds Einstellungen anew from them.
+Einstellungen *freshEinstellungen();
+
+// Creates a fresh copy of the fixture database in its own temporary folder
+// and opens it on the connection "Korvat" (replacing an earlier one), with the
+// id pool and the attachment cache as an open sets them up. Returns the path.
+class FixtureDatabase
+{
+public:
+    FixtureDatabase();
+    ~FixtureDatabase();
+
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+    QSqlDatabase db() const;
+    // Runs one statement; fails the test through a warning when it fails.
+    bool exec(const QString &sql) const;
+    // The first column of the first row of a query, or an invalid variant.
+    QVariant scalar(const QString &sql) const;
+    // The journal beside the database, read back as text ("" when missing).
+    QString journal() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// The sqlite3 shell this machine has (used to build the fixture).
+QString sqliteShell();
+
+} // namespace TestSupport
