@@ -1,0 +1,679 @@
+#include "mainwindow.h"
+
+#include "einstellungen.h"
+#include "sqltext.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCompleter>
+#include <QDataWidgetMapper>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QShortcut>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QVariantList>
+
+#include <cstdlib>
+
+namespace {
+
+const QString korvatVerbindung = QStringLiteral("Korvat");
+const QString sentroxVerbindung = QStringLiteral("SentroxDB");
+
+// The section widths of a table header, section 0 first.
+QVariantList spaltenBreiten(const QTableView *view)
+{
+    QVariantList breiten;
+    const QHeaderView *header = view->horizontalHeader();
+    for (int j = 0; j < header->count(); ++j)
+        breiten.append(header->sectionSize(j));
+    return breiten;
+}
+
+void spaltenBreitenSetzen(QTableView *view, const QVariantList &breiten)
+{
+    QHeaderView *header = view->horizontalHeader();
+    for (int j = 0; j < header->count() && j < breiten.size(); ++j)
+        header->resizeSection(j, breiten.at(j).toInt());
+}
+
+// Adds and opens a named SQLite connection; on failure the connection is
+// removed again and its error returned.
+QSqlError verbindungOeffnen(const QString &name, const QString &file)
+{
+    QSqlError fehler;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT"));
+        db.setDatabaseName(file);
+        if (db.open())
+            return fehler;
+        fehler = db.lastError();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return fehler;
+}
+
+void verbindungEntfernen(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+QSqlDatabase korvatDb()
+{
+    return QSqlDatabase::database(korvatVerbindung);
+}
+
+QSqlDatabase sentroxDb()
+{
+    return QSqlDatabase::database(sentroxVerbindung);
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setupUi(this);
+
+    if (!QSqlDatabase::drivers().contains(QStringLiteral("QSQLITE"))) {
+        QMessageBox::information(this, tr("Initialisierung"),
+                                 tr("Kein QSQLite-Treiber installiert!\nProgramm wird beendet"),
+                                 QMessageBox::Ok);
+        std::exit(2);
+    }
+
+    datenbankWaehlen = [this]() {
+        return QFileDialog::getOpenFileName(this, tr("Auswahl KORVAT Datenbank"),
+                                            QStringLiteral("."));
+    };
+    warnungZeigen = [this](const QString &titel, const QString &text) {
+        QMessageBox::warning(this, titel, text, QMessageBox::Ok);
+    };
+
+    gruppenView->hide();
+    setEditierModus(Bearbeiten);
+
+    connect(tableGeraete->horizontalHeader(), SIGNAL(sectionClicked(int)), this,
+            SLOT(headerGeraeteClicked(int)));
+    connect(tableGeraete->verticalHeader(), SIGNAL(sectionClicked(int)), this,
+            SLOT(rowHeaderGeraeteClicked(int)));
+    connect(tableAGWerte->horizontalHeader(), SIGNAL(sectionClicked(int)), this,
+            SLOT(headerAGWerteClicked(int)));
+    connect(tableAGWerte->verticalHeader(), SIGNAL(sectionClicked(int)), this,
+            SLOT(rowHeaderAGWerteClicked(int)));
+    tableGeraete->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    tableAGWerte->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tableGeraete->horizontalHeader(), SIGNAL(customContextMenuRequested(QPoint)), this,
+            SLOT(geraetemaskeContextMenuRequested()));
+    connect(tableAGWerte->horizontalHeader(), SIGNAL(customContextMenuRequested(QPoint)), this,
+            SLOT(wertemaskeContextMenuRequested()));
+
+    {
+        QSettings settings;
+        const QByteArray geometrie = settings.value(QStringLiteral("geometry")).toByteArray();
+        if (!geometrie.isEmpty())
+            restoreGeometry(geometrie);
+        // An empty description is no font; parsing it would only warn.
+        const QString schrift = settings.value(QStringLiteral("Font"), QString()).toString();
+        QFont font;
+        if (!schrift.isEmpty() && font.fromString(schrift))
+            QApplication::setFont(font);
+    }
+
+    auto *seiten = new QActionGroup(this);
+    seiten->setExclusive(true);
+    seiten->addAction(actionKorvat_Datenbank);
+    seiten->addAction(actionSentrox_Datenbank);
+    seiten->addAction(actionFeuerraume_Datenbank);
+    seiten->addAction(actionBaustoffe_Datenbank);
+
+    toolButtonFilterGeraete->setEnabled(false);
+    toolButtonFilterWerte->setEnabled(false);
+    toolButtonFilterAll->setEnabled(false);
+
+    stackedWidget->setCurrentWidget(pageKorvat);
+    pageIndex = 0;
+    actionKorvat_Datenbank->setChecked(true);
+
+    suchleiste->hide();
+
+    lineEditFilterAll->setContextMenuPolicy(Qt::CustomContextMenu);
+    lineEditFilterGeraete->setContextMenuPolicy(Qt::CustomContextMenu);
+    lineEditFilterWerte->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Einstellungen *einstellungen = Einstellungen::instance();
+    struct Suchfeld
+    {
+        QStringListModel **model;
+        const QStringList &begriffe;
+        QLineEdit *feld;
+        const char *suche;
+    };
+    const Suchfeld suchfelder[] = {
+        { &suchBegriffeGeraeteModel, einstellungen->suchBegriffeGeraete, lineEditFilterGeraete,
+          SLOT(on_lineEditFilterGeraete_returnPressed()) },
+        { &suchBegriffeWerteModel, einstellungen->suchBegriffeWerte, lineEditFilterWerte,
+          SLOT(on_lineEditFilterWerte_returnPressed()) },
+        { &suchBegriffeAllModel, einstellungen->suchBegriffeAll, lineEditFilterAll,
+          SLOT(on_lineEditFilterAll_returnPressed()) },
+    };
+    for (const Suchfeld &suchfeld : suchfelder) {
+        *suchfeld.model = new QStringListModel(suchfeld.begriffe, this);
+        auto *completer = new QCompleter(*suchfeld.model, this);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        suchfeld.feld->setCompleter(completer);
+        connect(completer, SIGNAL(activated(QString)), this, suchfeld.suche);
+    }
+
+    actionUpdate_vorbereiten->setVisible(false);
+    actionAltGeraeteAnzeigen->setText(einstellungen->altGeraeteAnzeigen
+                                              ? tr("Alte Feuerst. verstecken")
+                                              : tr("Alte Feuerst. anzeigen"));
+
+    geraeteMapper = new QDataWidgetMapper(this);
+    werteMapper = new QDataWidgetMapper(this);
+    geraeteFormGebaut = false;
+    werteFormGebaut = false;
+
+    auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    f12->setContext(Qt::WindowShortcut);
+    connect(f12, &QShortcut::activated, this, [this]() { erfassdatumUmschalten(); });
+}
+
+MainWindow::~MainWindow()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    QSettings settings;
+    settings.setValue(QStringLiteral("tableGeraeteSS"), spaltenBreiten(tableGeraete));
+    settings.setValue(QStringLiteral("tableAGWerteSS"), spaltenBreiten(tableAGWerte));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("suchBegriffeGeraete"), einstellungen->suchBegriffeGeraete);
+    settings.setValue(QStringLiteral("suchBegriffeWerte"), einstellungen->suchBegriffeWerte);
+    settings.setValue(QStringLiteral("suchBegriffeAll"), einstellungen->suchBegriffeAll);
+}
+
+void MainWindow::erfassdatumUmschalten()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    einstellungen->erfassdatumAuto = !einstellungen->erfassdatumAuto;
+    statusBar()->showMessage(einstellungen->erfassdatumAuto
+                                     ? tr("Erfassdatum wird automatisch geändert")
+                                     : tr("Erfassdatum wird nicht automatisch geändert"),
+                             5000);
+}
+
+void MainWindow::schreibfehlerMelden(const QString &message)
+{
+    warnungZeigen(tr("Datenbank Fehler"),
+                  tr("Die Änderung konnte nicht gespeichert werden:\n%1").arg(message));
+}
+
+QSqlError MainWindow::openDataBase(const QString &file)
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    QSqlError result;
+
+    for (const QString &name : QSqlDatabase::connectionNames())
+        verbindungEntfernen(name);
+
+    // SQLite would create a missing file and open anything as a database on
+    // first sight, so a mistyped path would look like an empty database.
+    bool hauptOffen = false;
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        result = QSqlError(QString(),
+                           tr("Die Datenbankdatei \"%1\" existiert nicht.").arg(file),
+                           QSqlError::ConnectionError);
+    } else if (!info.isFile()) {
+        result = QSqlError(QString(),
+                           tr("\"%1\" ist keine Datenbankdatei.").arg(file),
+                           QSqlError::ConnectionError);
+    } else {
+        result = verbindungOeffnen(korvatVerbindung, file);
+        hauptOffen = result.type() == QSqlError::NoError;
+        if (hauptOffen) {
+            QString probeFehler;
+            {
+                QSqlQuery probe(QSqlDatabase::database(korvatVerbindung, false));
+                if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+                    probeFehler = probe.lastError().text().trimmed();
+            }
+            if (!probeFehler.isEmpty()) {
+                result = QSqlError(QString(),
+                                   tr("Die Datei \"%1\" ist keine SQLite-Datenbank (%2).")
+                                           .arg(file, probeFehler),
+                                   QSqlError::ConnectionError);
+                hauptOffen = false;
+                verbindungEntfernen(korvatVerbindung);
+            }
+        }
+    }
+
+    statusBar()->showMessage(file);
+    einstellungen->dbDatei = file;
+
+    // Without the main connection the pool and the cache have nowhere to
+    // go; the cache keeps what an earlier open loaded.
+    const QSqlDatabase db = hauptOffen ? QSqlDatabase::database(korvatVerbindung, false)
+                                       : QSqlDatabase();
+    if (hauptOffen) {
+        Einstellungen::idPoolAnlegen(db);
+        einstellungen->aufsatzCacheLaden(db);
+    }
+
+    const QSqlError sentroxFehler = verbindungOeffnen(
+            sentroxVerbindung, info.absolutePath() + QStringLiteral("/korvat3.glo"));
+    // A failed main file matters more than the Sentrox file beside it.
+    if (sentroxFehler.type() != QSqlError::NoError && hauptOffen)
+        result = sentroxFehler;
+
+    gliederView->hide();
+    einstellungen->geraetId = -1;
+
+    updateMenueAufbauen(db, file);
+    if (einstellungen->einzelHerstellerModus) {
+        toolButtonShowGruppen->hide();
+        tableHersteller->hide();
+        gruppenView2->hide();
+        toolBar->hide();
+        menubar->hide();
+    } else {
+        einstellungen->herstellerId = -1;
+        toolButtonShowGruppen->hide();
+        gruppenView2->hide();
+    }
+
+    {
+        QSettings settings;
+        spaltenBreitenSetzen(tableGeraete,
+                             settings.value(QStringLiteral("tableGeraeteSS")).toList());
+        spaltenBreitenSetzen(tableAGWerte,
+                             settings.value(QStringLiteral("tableAGWerteSS")).toList());
+    }
+
+    return result;
+}
+
+void MainWindow::updateMenueAufbauen(const QSqlDatabase &db, const QString &file)
+{
+    // Every open replaces the submenu of the one before, so no action is
+    // left that works on a file that is no longer open.
+    qDeleteAll(updateAktionen);
+    updateAktionen.clear();
+    delete updateMenue;
+    updateMenue = nullptr;
+    delete updateTrenner;
+    updateTrenner = nullptr;
+
+    Einstellungen *einstellungen = Einstellungen::instance();
+    if (einstellungen->einzelHerstellerModus)
+        return;
+
+    updateTrenner = menuEinstellungen->addSeparator();
+    updateMenue = menuEinstellungen->addMenu(tr("Hersteller Updates"));
+    static const QRegularExpression keinWort(QStringLiteral("\\W+"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    const QList<int> herstellerIds = einstellungen->idBereichVon.keys();
+    for (const int hrstId : herstellerIds) {
+        QSqlQuery query(db);
+        if (!db.isValid()
+            || !query.exec(fillSql(QStringLiteral("Select Name From Hersteller Where ID=%1"),
+                                   { QString::number(hrstId) })))
+            continue;
+        while (query.next()) {
+            const QString name = query.value(0).toString().replace(keinWort, QStringLiteral("_"));
+            auto *action = new QAction(tr("Update vom %1 einlesen").arg(name), this);
+            connect(action, &QAction::triggered, this, [this, file, hrstId, name]() {
+                herstellerUpdateEinlesen(file, hrstId, name);
+            });
+            updateMenue->addAction(action);
+            updateAktionen.append(action);
+        }
+    }
+}
+
+void MainWindow::herstellerUpdateEinlesen(const QString &dbPfad, int hrstId, const QString &name)
+{
+    // The extract itself is not built yet: the action does nothing.
+    Q_UNUSED(dbPfad)
+    Q_UNUSED(hrstId)
+    Q_UNUSED(name)
+}
+
+void MainWindow::addConnection()
+{
+    QSettings settings;
+    QString path =
+            settings.value(QStringLiteral("DBFile"), Einstellungen::instance()->dbDatei).toString();
+    QSqlError error;
+    if (!path.isEmpty()) {
+        error = openDataBase(path);
+        if (error.type() == QSqlError::NoError)
+            return;
+    }
+    path = datenbankWaehlen();
+    if (!path.isEmpty()) {
+        error = openDataBase(path);
+        settings.setValue(QStringLiteral("DBFile"), path);
+    }
+    if (error.type() != QSqlError::NoError)
+        warnungZeigen(tr("Datenbank Fehler"),
+                      tr("Datenbank konnte nicht geöffnet werden: ") + error.text());
+}
+
+void MainWindow::setEditierModus(MainWindow::EditierModus modus)
+{
+    editierModus = modus;
+    QAbstractItemView::EditTriggers daten = QAbstractItemView::NoEditTriggers;
+    QAbstractItemView::EditTriggers listen = QAbstractItemView::NoEditTriggers;
+    const QAbstractItemView::EditTriggers klick = QAbstractItemView::DoubleClicked
+            | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed;
+    QString icon = QStringLiteral(":/images/editclear0.png");
+    if (modus == Bearbeiten) {
+        daten = klick;
+        listen = klick;
+        icon = QStringLiteral(":/images/editclear1.png");
+    } else if (modus == SofortBearbeiten) {
+        daten = QAbstractItemView::AllEditTriggers;
+        listen = klick;
+        icon = QStringLiteral(":/images/editclear2.png");
+    }
+    tableGeraete->setEditTriggers(daten);
+    tableAGWerte->setEditTriggers(daten);
+    tableHersteller->setEditTriggers(listen);
+    tableFRHersteller->setEditTriggers(listen);
+    tableFRTypen->setEditTriggers(daten);
+    tableBaustoffe->setEditTriggers(daten);
+    actionEditiermodus->setIcon(QIcon(icon));
+}
+
+// ---- Pages and navigation ----
+
+void MainWindow::listenBreiteAnpassen(QTableView *view)
+{
+    view->hideColumn(0);
+    view->resizeColumnsToContents();
+    view->setFixedWidth(view->columnWidth(1) + view->verticalHeader()->width() + 25);
+}
+
+void MainWindow::showHersteller() {}
+
+void MainWindow::showGeraete() {}
+
+void MainWindow::showWerte() {}
+
+void MainWindow::showGruppen() {}
+
+void MainWindow::slotHerstellerActivated(const QModelIndex &current, const QModelIndex &previous)
+{
+    Q_UNUSED(current)
+    Q_UNUSED(previous)
+}
+
+void MainWindow::slotGeraetActivated(const QModelIndex &current)
+{
+    Q_UNUSED(current)
+}
+
+void MainWindow::slotGruppeActivated(const QModelIndex &current)
+{
+    Q_UNUSED(current)
+}
+
+void MainWindow::currentGroupChangedTo(const QString &group)
+{
+    Q_UNUSED(group)
+}
+
+void MainWindow::on_actionKorvat_Datenbank_triggered()
+{
+    statusBar()->showMessage(korvatDb().databaseName());
+    stackedWidget->setCurrentWidget(pageKorvat);
+    pageIndex = 0;
+    lineEditFilterAll->clear();
+    actionSuchleisteAnzeigen->setChecked(false);
+}
+
+void MainWindow::on_actionKorvat_Datenbank_toggled(bool on)
+{
+    actionWertemaske_anpassen->setVisible(on);
+    actionGeraetemaske_anpassen->setVisible(on);
+}
+
+void MainWindow::on_actionSentrox_Datenbank_triggered()
+{
+    if (!sentroxHerstellerModel) {
+        sentroxHerstellerModel = new QSqlQueryModel(this);
+        tableViewSentroxHersteller->setModel(sentroxHerstellerModel);
+        connect(tableViewSentroxHersteller->selectionModel(),
+                SIGNAL(currentRowChanged(QModelIndex,QModelIndex)), this,
+                SLOT(slotSentroxHerstellerActivated(QModelIndex,QModelIndex)));
+    }
+    if (!sentroxGeraeteModel) {
+        sentroxGeraeteModel = new QSqlQueryModel(this);
+        tableViewSentroxGeraete->setModel(sentroxGeraeteModel);
+    }
+    stackedWidget->setCurrentWidget(pageSentrox);
+    pageIndex = 1;
+    statusBar()->showMessage(sentroxDb().databaseName());
+    lineEditFilterAll->clear();
+    actionSuchleisteAnzeigen->setChecked(false);
+    showSentroxHersteller();
+}
+
+void MainWindow::showSentroxHersteller()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    einstellungen->sqlFehler = false;
+    if (!einstellungen->filterAll.isEmpty()) {
+        // The global search bar holds an SQL condition by design.
+        const QString sql = fillSql(
+                QStringLiteral("SELECT hnr, hersteller FROM hersteller WHERE vonwas=1  AND "
+                               "hersteller IN (SELECT DISTINCT Hersteller FROM Waermedb WHERE "
+                               "%1) ORDER BY lower(hersteller) ASC;"),
+                { einstellungen->filterAll });
+        QSqlQuery probe(sentroxDb());
+        if (!probe.exec(sql)) {
+            einstellungen->sqlFehler = true;
+            einstellungen->fehlerSql = sql;
+            return;
+        }
+        sentroxHerstellerModel->setQuery(sql, sentroxDb());
+    } else {
+        sentroxHerstellerModel->setQuery(
+                QStringLiteral("SELECT hnr, hersteller FROM hersteller WHERE vonwas=1 ORDER BY "
+                               "lower(hersteller) ASC;"),
+                sentroxDb());
+    }
+    while (sentroxHerstellerModel->canFetchMore())
+        sentroxHerstellerModel->fetchMore();
+    listenBreiteAnpassen(tableViewSentroxHersteller);
+    if (sentroxHerstellerModel->rowCount() == 0) {
+        sentroxGeraeteModel->setQuery(
+                QStringLiteral("Select * from Waermedb where Hersteller='' order by Typ"),
+                sentroxDb());
+        return;
+    }
+    tableViewSentroxHersteller->selectionModel()->setCurrentIndex(
+            sentroxHerstellerModel->index(0, 1), QItemSelectionModel::Select);
+}
+
+void MainWindow::slotSentroxHerstellerActivated(const QModelIndex &current,
+                                                const QModelIndex &previous)
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    einstellungen->sqlFehler = false;
+    if (current.row() == previous.row())
+        return;
+    const QString name = current.sibling(current.row(), 1).data().toString();
+    if (!einstellungen->filterAll.isEmpty()) {
+        const QString sql = fillSql(
+                QStringLiteral("Select * from Waermedb where Hersteller=%1 and %2 order by Typ"),
+                { sqlQuote(name), einstellungen->filterAll });
+        QSqlQuery probe(sentroxDb());
+        if (!probe.exec(sql)) {
+            einstellungen->sqlFehler = true;
+            einstellungen->fehlerSql = sql;
+            return;
+        }
+        sentroxGeraeteModel->setQuery(sql, sentroxDb());
+    } else {
+        sentroxGeraeteModel->setQuery(
+                fillSql(QStringLiteral("Select * from Waermedb where Hersteller=%1 order by Typ"),
+                        { sqlQuote(name) }),
+                sentroxDb());
+    }
+}
+
+void MainWindow::on_actionFeuerraume_Datenbank_triggered() {}
+
+void MainWindow::showFRHersteller() {}
+
+void MainWindow::slotFRHerstellerActivated(const QModelIndex &current,
+                                           const QModelIndex &previous)
+{
+    Q_UNUSED(current)
+    Q_UNUSED(previous)
+}
+
+void MainWindow::showFeuerraeume() {}
+
+void MainWindow::on_actionBaustoffe_Datenbank_triggered() {}
+
+void MainWindow::slotGliedActivated(const QModelIndex &index)
+{
+    Einstellungen::instance()->gliedId = index.isValid() ? index.data(Qt::UserRole).toInt() : -1;
+    showGeraete();
+}
+
+void MainWindow::headerHerstellerClicked(int section)
+{
+    hHeaderSectionClicked(tableHersteller, section);
+}
+
+void MainWindow::hHeaderSectionClicked(QTableView *view, int section)
+{
+    QHeaderView *header = view->horizontalHeader();
+    const Qt::SortOrder order = header->isSortIndicatorShown()
+                    && header->sortIndicatorSection() == section
+                    && header->sortIndicatorOrder() == Qt::DescendingOrder
+            ? Qt::AscendingOrder
+            : Qt::DescendingOrder;
+    if (view->model())
+        view->model()->sort(section, order);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(section, order);
+    view->resizeRowsToContents();
+    view->resizeColumnsToContents();
+}
+
+// ---- Not built yet: these slots do nothing so far ----
+
+void MainWindow::headerGeraeteClicked(int section)
+{
+    Q_UNUSED(section)
+}
+
+void MainWindow::rowHeaderGeraeteClicked(int row)
+{
+    Q_UNUSED(row)
+}
+
+void MainWindow::headerAGWerteClicked(int section)
+{
+    Q_UNUSED(section)
+}
+
+void MainWindow::rowHeaderAGWerteClicked(int row)
+{
+    Q_UNUSED(row)
+}
+
+void MainWindow::on_toolButtonFilterGeraete_clicked() {}
+
+void MainWindow::on_lineEditFilterGeraete_returnPressed() {}
+
+void MainWindow::on_lineEditFilterGeraete_textChanged(const QString &text)
+{
+    Q_UNUSED(text)
+}
+
+void MainWindow::on_toolButtonFilterWerte_clicked() {}
+
+void MainWindow::on_lineEditFilterWerte_returnPressed() {}
+
+void MainWindow::on_lineEditFilterWerte_textChanged(const QString &text)
+{
+    Q_UNUSED(text)
+}
+
+void MainWindow::on_lineEditFilterAll_returnPressed() {}
+
+void MainWindow::on_toolButtonFilterAll_clicked() {}
+
+void MainWindow::on_lineEditFilterAll_textChanged(const QString &text)
+{
+    Q_UNUSED(text)
+}
+
+void MainWindow::on_toolButtonShowGruppen_clicked() {}
+
+void MainWindow::on_actionWertemaske_anpassen_triggered() {}
+
+void MainWindow::on_actionGeraetemaske_anpassen_triggered() {}
+
+void MainWindow::on_actionSchrift_triggered() {}
+
+void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered() {}
+
+void MainWindow::on_actionEditiermodus_triggered() {}
+
+void MainWindow::on_actionSicherungErstellen_triggered() {}
+
+void MainWindow::wertemaskeContextMenuRequested() {}
+
+void MainWindow::geraetemaskeContextMenuRequested() {}
+
+void MainWindow::on_actionUpdate_vorbereiten_triggered() {}
+
+void MainWindow::on_actionSuchleisteAnzeigen_toggled(bool on)
+{
+    Q_UNUSED(on)
+}
+
+void MainWindow::on_lineEditFilterGeraete_customContextMenuRequested(const QPoint &pos)
+{
+    Q_UNUSED(pos)
+}
+
+void MainWindow::on_lineEditFilterWerte_customContextMenuRequested(const QPoint &pos)
+{
+    Q_UNUSED(pos)
+}
+
+void MainWindow::on_lineEditFilterAll_customContextMenuRequested(const QPoint &pos)
+{
+    Q_UNUSED(pos)
+}
+
+void MainWindow::on_pbGeraeteShowTable_clicked() {}
+
+void MainWindow::on_pbWerteShowTable_clicked() {}
+
+void MainWindow::on_actionAltGeraeteAnzeigen_triggered() {}

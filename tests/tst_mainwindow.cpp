@@ -1,0 +1,493 @@
+#include "einstellungen.h"
+#include "mainwindow.h"
+#include "testsupport.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A window whose dialogs answer from the test instead of waiting for a user.
+struct Fenster
+{
+    std::unique_ptr<MainWindow> w;
+    QStringList warnungen;
+    int dialoge = 0;
+    QString dialogAntwort;
+
+    Fenster() : w(new MainWindow)
+    {
+        w->datenbankWaehlen = [this]() {
+            ++dialoge;
+            return dialogAntwort;
+        };
+        w->warnungZeigen = [this](const QString &titel, const QString &text) {
+            warnungen.append(titel + QStringLiteral("|") + text);
+        };
+    }
+    MainWindow *operator->() const { return w.get(); }
+
+    template<typename T>
+    T *kind(const char *name) const
+    {
+        T *child = w->findChild<T *>(QLatin1String(name));
+        if (!child)
+            qWarning("no child %s", name);
+        return child;
+    }
+    QMenu *updateMenue() const
+    {
+        QMenu *haupt = kind<QMenu>("menuEinstellungen");
+        QMenu *gefunden = nullptr;
+        int anzahl = 0;
+        for (QAction *a : haupt->actions()) {
+            if (a->menu() && a->text() == QStringLiteral("Hersteller Updates")) {
+                gefunden = a->menu();
+                ++anzahl;
+            }
+        }
+        return anzahl == 1 ? gefunden : nullptr;
+    }
+    int updateMenueAnzahl() const
+    {
+        int anzahl = 0;
+        for (QAction *a : kind<QMenu>("menuEinstellungen")->actions())
+            anzahl += a->menu() && a->text() == QStringLiteral("Hersteller Updates") ? 1 : 0;
+        return anzahl;
+    }
+};
+
+QString databaseName(const QString &connection)
+{
+    return QSqlDatabase::database(connection, false).databaseName();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { TestSupport::initEnvironment(); }
+    void init();
+    void cleanup();
+
+    void constructionState();
+    void pageActionsAreExclusive();
+    void f12TogglesEntryDate();
+    void f12NoticeLastsFiveSeconds();
+    void secondOpenKeepsSecondFile();
+    void failedMainFile_data();
+    void failedMainFile();
+    void missingSentroxFileIsCreated();
+    void unopenableSentroxFileIsReported();
+    void addConnectionUsesSetting();
+    void addConnectionFallsBackToDialog();
+    void addConnectionDialogCancelled();
+    void singleManufacturerModeHides();
+    void modeOffBuildsUpdateMenu_data();
+    void modeOffBuildsUpdateMenu();
+    void secondOpenReplacesUpdateMenu();
+    void idPoolAndCacheAtEveryOpen();
+    void geometryAndHistoriesSurvive();
+};
+
+void TestMainWindow::init()
+{
+    Einstellungen *e = TestSupport::freshEinstellungen();
+    e->einzelHerstellerModus = true;
+    e->herstellerId = 58;
+}
+
+void TestMainWindow::cleanup()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+void TestMainWindow::constructionState()
+{
+    Fenster f;
+    QCOMPARE(f->windowTitle(), QStringLiteral("Korvat DatenBank Pflege"));
+    QCOMPARE(f->size(), QSize(995, 794));
+    QCOMPARE(f->minimumSize(), QSize(900, 750));
+    auto *stack = f.kind<QStackedWidget>("stackedWidget");
+    QCOMPARE(stack->count(), 6);
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageKorvat"));
+    const QStringList seiten = { "pageKorvat",  "pageSentrox",     "pageFeuerraume",
+                                 "pageBaustoffe", "pageGeraeteForm", "pageWerteForm" };
+    for (int i = 0; i < seiten.size(); ++i)
+        QCOMPARE(stack->widget(i)->objectName(), seiten.at(i));
+    QVERIFY(f.kind<QWidget>("suchleiste")->isHidden());
+    QVERIFY(f.kind<QWidget>("gruppenView")->isHidden());
+    QVERIFY(!f.kind<QAction>("actionUpdate_vorbereiten")->isVisible());
+    QCOMPARE(f.kind<QAction>("actionAltGeraeteAnzeigen")->text(),
+             QStringLiteral("Alte Feuerst. verstecken"));
+    for (const char *knopf : { "toolButtonFilterGeraete", "toolButtonFilterWerte",
+                               "toolButtonFilterAll" })
+        QVERIFY(!f.kind<QToolButton>(knopf)->isEnabled());
+    // Edit mode 1: double click, click on a selected cell, any key.
+    QCOMPARE(int(f.kind<QTableView>("tableAGWerte")->editTriggers()), 22);
+    QCOMPARE(int(f.kind<QTableView>("tableHersteller")->editTriggers()), 22);
+    QCOMPARE(f.kind<QAction>("actionEditiermodus")->shortcut(),
+             QKeySequence(QStringLiteral("Alt+Shift+F2")));
+    QCOMPARE(f.kind<QMenu>("menuEinstellungen")->title(), QStringLiteral("Haupmenü"));
+    QCOMPARE(f.kind<QMenu>("menuAnsicht")->title(), QStringLiteral("Ansicht"));
+    // Empty histories: the completers offer nothing.
+    for (const char *feld : { "lineEditFilterGeraete", "lineEditFilterWerte", "lineEditFilterAll" }) {
+        QCompleter *completer = f.kind<QLineEdit>(feld)->completer();
+        QVERIFY(completer);
+        QCOMPARE(completer->caseSensitivity(), Qt::CaseInsensitive);
+        QCOMPARE(completer->model()->rowCount(), 0);
+    }
+    QVERIFY(QSqlDatabase::connectionNames().isEmpty());
+}
+
+void TestMainWindow::pageActionsAreExclusive()
+{
+    Fenster f;
+    auto *korvat = f.kind<QAction>("actionKorvat_Datenbank");
+    auto *sentrox = f.kind<QAction>("actionSentrox_Datenbank");
+    auto *feuer = f.kind<QAction>("actionFeuerraume_Datenbank");
+    auto *bau = f.kind<QAction>("actionBaustoffe_Datenbank");
+    QVERIFY(korvat->isChecked());
+    QVERIFY(korvat->actionGroup() && korvat->actionGroup()->isExclusive());
+    for (QAction *a : { sentrox, feuer, bau, korvat }) {
+        a->setChecked(true);
+        for (QAction *b : { korvat, sentrox, feuer, bau })
+            QCOMPARE(b->isChecked(), a == b);
+    }
+}
+
+void TestMainWindow::f12TogglesEntryDate()
+{
+    Fenster f;
+    f->show();
+    QApplication::setActiveWindow(f.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    Einstellungen *e = Einstellungen::instance();
+    QVERIFY(e->erfassdatumAuto);
+    QTest::keyClick(f.w.get(), Qt::Key_F12);
+    QVERIFY(!e->erfassdatumAuto);
+    QCOMPARE(f->statusBar()->currentMessage(),
+             QStringLiteral("Erfassdatum wird nicht automatisch geändert"));
+    QTest::keyClick(f.w.get(), Qt::Key_F12);
+    QVERIFY(e->erfassdatumAuto);
+    QCOMPARE(f->statusBar()->currentMessage(),
+             QStringLiteral("Erfassdatum wird automatisch geändert"));
+}
+
+void TestMainWindow::f12NoticeLastsFiveSeconds()
+{
+    Fenster f;
+    auto *shortcut = f->findChild<QShortcut *>();
+    QVERIFY(shortcut);
+    QCOMPARE(shortcut->key(), QKeySequence(Qt::Key_F12));
+    QElapsedTimer timer;
+    timer.start();
+    emit shortcut->activated();
+    QVERIFY(!f->statusBar()->currentMessage().isEmpty());
+    QTest::qWait(4500);
+    QVERIFY(!f->statusBar()->currentMessage().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(f->statusBar()->currentMessage().isEmpty(), 2500);
+    QVERIFY(timer.elapsed() < 6500);
+}
+
+void TestMainWindow::secondOpenKeepsSecondFile()
+{
+    TestSupport::FixtureDatabase erste;
+    TestSupport::FixtureDatabase zweite;
+    Fenster f;
+    QCOMPARE(f->openDataBase(erste.path()).type(), QSqlError::NoError);
+    QCOMPARE(databaseName("Korvat"), erste.path());
+    QCOMPARE(f->openDataBase(zweite.path()).type(), QSqlError::NoError);
+    QStringList namen = QSqlDatabase::connectionNames();
+    namen.sort();
+    QCOMPARE(namen, QStringList({ "Korvat", "SentroxDB" }));
+    QCOMPARE(databaseName("Korvat"), zweite.path());
+    QCOMPARE(databaseName("SentroxDB"), zweite.folder() + QStringLiteral("/korvat3.glo"));
+    QCOMPARE(korvatDb().databaseName(), zweite.path());
+    QVERIFY(korvatDb().isOpen());
+    QVERIFY(sentroxDb().isOpen());
+    QCOMPARE(f->statusBar()->currentMessage(), zweite.path());
+    QCOMPARE(Einstellungen::instance()->dbDatei, zweite.path());
+    QCOMPARE(Einstellungen::instance()->geraetId, -1);
+}
+
+void TestMainWindow::failedMainFile_data()
+{
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<QString>("textTeil");
+    QTest::newRow("missing") << "missing" << "existiert nicht";
+    QTest::newRow("folder") << "folder" << "keine Datenbankdatei";
+    QTest::newRow("not sqlite") << "text" << "keine SQLite-Datenbank";
+}
+
+void TestMainWindow::failedMainFile()
+{
+    QFETCH(QString, art);
+    QFETCH(QString, textTeil);
+    TestSupport::FixtureDatabase vorher;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("korvatDB3.glo"));
+    if (art == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("korvatDB3.glo")));
+    } else if (art == QLatin1String("text")) {
+        QFile datei(path);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(QByteArray("Dies ist keine Datenbank, sondern eine Notiz.\n").repeated(200));
+    }
+    Fenster f;
+    QCOMPARE(f->openDataBase(vorher.path()).type(), QSqlError::NoError);
+    const int aufsaetze = Einstellungen::instance()->aufsatzCache.size();
+    QVERIFY(aufsaetze > 0);
+
+    const QSqlError fehler = f->openDataBase(path);
+    QVERIFY(fehler.type() != QSqlError::NoError);
+    QVERIFY2(fehler.text().contains(textTeil), qPrintable(fehler.text()));
+    QVERIFY(fehler.text().contains(path));
+    QVERIFY(!QSqlDatabase::connectionNames().contains(QStringLiteral("Korvat")));
+    // Nothing is created in place of a missing main file.
+    QCOMPARE(QFileInfo::exists(path), art != QLatin1String("missing"));
+    QCOMPARE(f->statusBar()->currentMessage(), path);
+    QCOMPARE(Einstellungen::instance()->dbDatei, path);
+    QCOMPARE(Einstellungen::instance()->aufsatzCache.size(), aufsaetze);
+}
+
+void TestMainWindow::missingSentroxFileIsCreated()
+{
+    TestSupport::FixtureDatabase fx;
+    const QString sentrox = fx.folder() + QStringLiteral("/korvat3.glo");
+    QVERIFY(!QFileInfo::exists(sentrox));
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(QFileInfo::exists(sentrox));
+    QVERIFY(sentroxDb().isOpen());
+}
+
+void TestMainWindow::unopenableSentroxFileIsReported()
+{
+    TestSupport::FixtureDatabase fx;
+    QVERIFY(QDir(fx.folder()).mkdir(QStringLiteral("korvat3.glo")));
+    Fenster f;
+    const QSqlError fehler = f->openDataBase(fx.path());
+    QVERIFY(fehler.type() != QSqlError::NoError);
+    QVERIFY(!QSqlDatabase::connectionNames().contains(QStringLiteral("SentroxDB")));
+    QVERIFY(korvatDb().isOpen());
+    QCOMPARE(korvatDb().databaseName(), fx.path());
+}
+
+void TestMainWindow::addConnectionUsesSetting()
+{
+    TestSupport::FixtureDatabase fx;
+    QSettings().setValue(QStringLiteral("DBFile"), fx.path());
+    Fenster f;
+    f->addConnection();
+    QCOMPARE(f.dialoge, 0);
+    QVERIFY(f.warnungen.isEmpty());
+    QCOMPARE(korvatDb().databaseName(), fx.path());
+}
+
+void TestMainWindow::addConnectionFallsBackToDialog()
+{
+    TestSupport::FixtureDatabase fx;
+    QTemporaryDir dir;
+    const QString fehlt = dir.filePath(QStringLiteral("vertippt.glo"));
+    QSettings().setValue(QStringLiteral("DBFile"), fehlt);
+    Fenster f;
+    f.dialogAntwort = fx.path();
+    f->addConnection();
+    QCOMPARE(f.dialoge, 1);
+    QVERIFY2(f.warnungen.isEmpty(), qPrintable(f.warnungen.join('\n')));
+    QCOMPARE(korvatDb().databaseName(), fx.path());
+    QCOMPARE(QSettings().value(QStringLiteral("DBFile")).toString(), fx.path());
+    QVERIFY(!QFileInfo::exists(fehlt));
+}
+
+void TestMainWindow::addConnectionDialogCancelled()
+{
+    QTemporaryDir dir;
+    const QString fehlt = dir.filePath(QStringLiteral("vertippt.glo"));
+    QSettings().setValue(QStringLiteral("DBFile"), fehlt);
+    Fenster f;
+    f.dialogAntwort.clear();
+    f->addConnection();
+    QCOMPARE(f.dialoge, 1);
+    QCOMPARE(f.warnungen.size(), 1);
+    const QString erwartet = QStringLiteral("Datenbank Fehler|Datenbank konnte nicht geöffnet werden: ");
+    QVERIFY2(f.warnungen.first().startsWith(erwartet), qPrintable(f.warnungen.first()));
+    QVERIFY(f.warnungen.first().contains(fehlt));
+    QVERIFY(f.warnungen.first().contains(QStringLiteral("existiert nicht")));
+    QCOMPARE(QSettings().value(QStringLiteral("DBFile")).toString(), fehlt);
+    QVERIFY(!QSqlDatabase::connectionNames().contains(QStringLiteral("Korvat")));
+}
+
+void TestMainWindow::singleManufacturerModeHides()
+{
+    TestSupport::FixtureDatabase fx;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    const QStringList versteckt = { "tableHersteller", "toolButtonShowGruppen", "gruppenView2",
+                                    "gruppenView",     "toolBar",               "menubar",
+                                    "gliederView",     "suchleiste" };
+    const QStringList sichtbar = { "tableGeraete",  "tableAGWerte",  "suchleisteGeraete",
+                                   "suchleisteWerte", "lineEditFilterGeraete",
+                                   "lineEditFilterWerte", "splitter", "stackedWidget" };
+    for (const QString &name : versteckt)
+        QVERIFY2(f->findChild<QWidget *>(name)->isHidden(), qPrintable(name));
+    for (const QString &name : sichtbar)
+        QVERIFY2(!f->findChild<QWidget *>(name)->isHidden(), qPrintable(name));
+    QCOMPARE(f.updateMenueAnzahl(), 0);
+    QCOMPARE(Einstellungen::instance()->herstellerId, 58);
+}
+
+void TestMainWindow::modeOffBuildsUpdateMenu_data()
+{
+    QTest::addColumn<QString>("name58");
+    QTest::addColumn<QString>("name550");
+    QTest::addColumn<QStringList>("texte");
+    QTest::newRow("fixture names")
+            << QString() << QString()
+            << QStringList({ "Update vom Ofenbau_Nord_GmbH einlesen",
+                             "Update vom Kaminwerk_Süd einlesen" });
+    QTest::newRow("ampersand and hyphen")
+            << "Muster & Sohn" << "X-Y"
+            << QStringList({ "Update vom Muster_Sohn einlesen", "Update vom X_Y einlesen" });
+    QTest::newRow("quote in name") << "O'Neill Öfen" << QString()
+                                   << QStringList({ "Update vom O_Neill_Öfen einlesen",
+                                                    "Update vom Kaminwerk_Süd einlesen" });
+    QTest::newRow("550 missing") << QString() << "-" 
+                                 << QStringList({ "Update vom Ofenbau_Nord_GmbH einlesen" });
+}
+
+void TestMainWindow::modeOffBuildsUpdateMenu()
+{
+    QFETCH(QString, name58);
+    QFETCH(QString, name550);
+    QFETCH(QStringList, texte);
+    TestSupport::FixtureDatabase fx;
+    if (!name58.isEmpty())
+        QVERIFY(fx.exec(QStringLiteral("UPDATE Hersteller SET Name='%1' WHERE Id=58")
+                                .arg(QString(name58).replace('\'', "''"))));
+    if (name550 == QLatin1String("-"))
+        QVERIFY(fx.exec(QStringLiteral("DELETE FROM Hersteller WHERE Id=550")));
+    else if (!name550.isEmpty())
+        QVERIFY(fx.exec(QStringLiteral("UPDATE Hersteller SET Name='%1' WHERE Id=550").arg(name550)));
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QMenu *menue = f.updateMenue();
+    QVERIFY(menue);
+    QStringList gefunden;
+    for (QAction *a : menue->actions())
+        gefunden.append(a->text());
+    QCOMPARE(gefunden, texte);
+    QCOMPARE(Einstellungen::instance()->herstellerId, -1);
+    QVERIFY(f.kind<QWidget>("toolButtonShowGruppen")->isHidden());
+    QVERIFY(f.kind<QWidget>("gruppenView2")->isHidden());
+    QVERIFY(!f.kind<QWidget>("tableHersteller")->isHidden());
+    QVERIFY(!f.kind<QWidget>("menubar")->isHidden());
+    QVERIFY(!f.kind<QWidget>("toolBar")->isHidden());
+    // The extract itself is not built yet: triggering must be harmless.
+    menue->actions().first()->trigger();
+}
+
+void TestMainWindow::secondOpenReplacesUpdateMenu()
+{
+    TestSupport::FixtureDatabase erste;
+    TestSupport::FixtureDatabase zweite;
+    QVERIFY(zweite.exec(QStringLiteral("UPDATE Hersteller SET Name='Zweite' WHERE Id=58")));
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    Fenster f;
+    QCOMPARE(f->openDataBase(erste.path()).type(), QSqlError::NoError);
+    QCOMPARE(f->openDataBase(zweite.path()).type(), QSqlError::NoError);
+    QCOMPARE(f.updateMenueAnzahl(), 1);
+    QCOMPARE(f.updateMenue()->actions().first()->text(), QStringLiteral("Update vom Zweite einlesen"));
+    // Separators: the two of the form and one before the submenu.
+    int trenner = 0;
+    for (QAction *a : f.kind<QMenu>("menuEinstellungen")->actions())
+        trenner += a->isSeparator() ? 1 : 0;
+    QCOMPARE(trenner, 3);
+    // Switching the mode on removes the submenu at the next open.
+    Einstellungen::instance()->einzelHerstellerModus = true;
+    QCOMPARE(f->openDataBase(zweite.path()).type(), QSqlError::NoError);
+    QCOMPARE(f.updateMenueAnzahl(), 0);
+}
+
+void TestMainWindow::idPoolAndCacheAtEveryOpen()
+{
+    TestSupport::FixtureDatabase erste;
+    TestSupport::FixtureDatabase zweite;
+    QVERIFY(zweite.exec(QStringLiteral("INSERT INTO Aufsatz VALUES (9, 58, 'Neu', 1, 0, 0, 0, 0, '')")));
+    Fenster f;
+    Einstellungen *e = Einstellungen::instance();
+    e->aufsatzCache.clear();
+    QCOMPARE(f->openDataBase(erste.path()).type(), QSqlError::NoError);
+    QCOMPARE(e->aufsatzCache.size(), 3);
+    QCOMPARE(f->openDataBase(zweite.path()).type(), QSqlError::NoError);
+    QCOMPARE(e->aufsatzCache.size(), 4);
+    QCOMPARE(e->aufsatzWert(9, QStringLiteral("Bezeichnung")).toString(), QStringLiteral("Neu"));
+    QSqlQuery query(korvatDb());
+    QVERIFY(query.exec(QStringLiteral("SELECT count(*), min(id), max(id) FROM seqidxs")));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 100000);
+    QCOMPARE(query.value(1).toInt(), 1);
+    QCOMPARE(query.value(2).toInt(), 100000);
+}
+
+void TestMainWindow::geometryAndHistoriesSurvive()
+{
+    Einstellungen *e = Einstellungen::instance();
+    e->suchBegriffeGeraete = QStringList({ "Aura", "Bor" });
+    e->suchBegriffeWerte = QStringList({ "Nenn" });
+    e->suchBegriffeAll = QStringList({ "M>5", "TW<300" });
+    QRect geometrie;
+    {
+        Fenster f;
+        f->setGeometry(40, 50, 1010, 780);
+        geometrie = f->geometry();
+    }
+    QSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("suchBegriffeAll")).toStringList(),
+             QStringList({ "M>5", "TW<300" }));
+    // Read back as a new process would.
+    delete Einstellungen::instance();
+    e = Einstellungen::instance();
+    QCOMPARE(e->suchBegriffeGeraete, QStringList({ "Aura", "Bor" }));
+    QCOMPARE(e->suchBegriffeWerte, QStringList({ "Nenn" }));
+    Fenster f;
+    QCOMPARE(f->geometry().size(), geometrie.size());
+    QStringListModel *model = qobject_cast<QStringListModel *>(
+            f.kind<QLineEdit>("lineEditFilterAll")->completer()->model());
+    QVERIFY(model);
+    QCOMPARE(model->stringList(), QStringList({ "M>5", "TW<300" }));
+    QCOMPARE(qobject_cast<QStringListModel *>(
+                     f.kind<QLineEdit>("lineEditFilterGeraete")->completer()->model())
+                     ->stringList(),
+             QStringList({ "Aura", "Bor" }));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
