@@ -57,15 +57,14 @@ bool GruppenModel::ausfuehren(const QStringList &statements)
             const QString fehler = query.lastError().text();
             if (transaktion)
                 db.rollback();
-            emit writeFailed(tr("Die Gruppe konnte nicht gespeichert werden:\n%1\n\n%2")
-                                     .arg(fehler, sql));
+            emit writeFailed(fehler);
             return false;
         }
     }
     if (transaktion && !db.commit()) {
         const QString fehler = db.lastError().text();
         db.rollback();
-        emit writeFailed(tr("Die Gruppe konnte nicht gespeichert werden:\n%1").arg(fehler));
+        emit writeFailed(fehler);
         return false;
     }
     return true;

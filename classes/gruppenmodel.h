@@ -38,7 +38,8 @@ public:
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
 signals:
-    // A statement on table gruppen failed; the model was left as it was.
+    // A statement on table gruppen failed (message: the database's error);
+    // the change was undone and the model left as it was.
     void writeFailed(const QString &message);
 
 private:
