@@ -34,6 +34,7 @@ private slots:
     void mimeData_data();
     void mimeData();
     void failedWriteChangesNothing();
+    void writesWhileAnotherQueryReads();
     void nothingIsJournaled();
 
 private:
@@ -349,6 +350,21 @@ void TestGruppenModel::failedWriteChangesNothing()
     QVERIFY(!model->gruppeLoeschen(neu.row(), QModelIndex()));
     QCOMPARE(failed.count(), 4);
     QCOMPARE(model->rowCount(), 2);
+}
+
+void TestGruppenModel::writesWhileAnotherQueryReads()
+{
+    showGruppen();
+    QSignalSpy failed(model.get(), &GruppenModel::writeFailed);
+    // A table model of the window keeps its statement open on the connection.
+    QSqlQuery reading(fixture->db());
+    QVERIFY(reading.exec(QStringLiteral("SELECT WerteId FROM Werte ORDER BY WerteId")));
+    QVERIFY(reading.next());
+    model->werteHinzufuegen(model->index(row(QStringLiteral("neu")), 0), QStringLiteral("70004"));
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(reading.next());
+    reading.finish();
+    QCOMPARE(tableRows(QStringLiteral("neu")), QStringList({ "60000", "70000", "70003", "70004" }));
 }
 
 void TestGruppenModel::nothingIsJournaled()
