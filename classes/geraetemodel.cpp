@@ -3,8 +3,11 @@
 #include "einstellungen.h"
 #include "sqltext.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDebug>
+#include <QHash>
 #include <QMimeData>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,7 +38,8 @@ GeraeteModel::GeraeteModel(QObject *parent)
 void GeraeteModel::select()
 {
     const Einstellungen *e = Einstellungen::instance();
-    const QString order = QStringLiteral(" ORDER BY lower(Typ1 || Typ2 || Typ3 || Typ || Variante)");
+    const QString order
+            = QStringLiteral(" ORDER BY lower(Typ1 || Typ2 || Typ3 || Typ || Variante)");
     const QString typSuche = QStringLiteral(
             "(Typ LIKE %4 OR Typ1 LIKE %4 OR Typ2 LIKE %4 OR Typ3 LIKE %4 OR variante LIKE %4)");
 
@@ -70,8 +74,9 @@ void GeraeteModel::select()
 
     const QString alt = e->altGeraeteAnzeigen ? QStringLiteral("1")
                                               : QStringLiteral("NOT coalesce(TirsoAlt,0)");
-    const QString statement = fillSql(sqlTemplate, { e->geraeteFelder, QString::number(e->herstellerId),
-                                               alt, suche, wertSuche });
+    const QString statement = fillSql(
+            sqlTemplate,
+            { e->geraeteFelder, QString::number(e->herstellerId), alt, suche, wertSuche });
     setQuery(statement, QSqlDatabase::database(QStringLiteral("Korvat")));
 }
 
@@ -91,22 +96,36 @@ void GeraeteModel::refresh()
 void GeraeteModel::updateWerteIds()
 {
     werteIdListen.clear();
-    const QString muster = likePattern(Einstellungen::instance()->filterWerte);
-    QSqlQuery query(database());
+    // The shown id of each row, so that a pending edit of column 0 counts; the
+    // new-record row yields 0.
     const int rows = rowCount();
-    for (int row = 0; row < rows; ++row) {
-        // The shown id, so that a pending edit of column 0 counts; the new-record
-        // row yields 0 and thereby no value rows.
-        const int id = data(index(row, 0), Qt::DisplayRole).toInt();
-        QStringList ids;
-        if (query.exec(fillSql(QStringLiteral("SELECT werteid FROM werte WHERE Geraet=%1 AND "
-                                              "Bemerkung LIKE %2"),
-                               { QString::number(id), muster }))) {
-            while (query.next())
-                ids.append(query.value(0).toString());
-        }
-        werteIdListen.append(ids.join(QLatin1Char('#')));
+    QList<int> geraete;
+    geraete.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        geraete.append(data(index(row, 0), Qt::DisplayRole).toInt());
+
+    // One statement per batch of appliances rather than one per row: without
+    // an index on Werte.Geraet every statement scans the whole table. Within
+    // an appliance the ids come in the order the database returns them.
+    QList<int> offen = geraete;
+    std::sort(offen.begin(), offen.end());
+    offen.erase(std::unique(offen.begin(), offen.end()), offen.end());
+    const QString muster = likePattern(Einstellungen::instance()->filterWerte);
+    QHash<int, QStringList> werteIds;
+    QSqlQuery query(database());
+    const int batch = 500;
+    for (int start = 0; start < offen.size(); start += batch) {
+        const QString ids = joinIds(offen.mid(start, batch)).replace(QLatin1Char('#'),
+                                                                    QLatin1Char(','));
+        if (!query.exec(fillSql(QStringLiteral("SELECT Geraet, werteid FROM werte WHERE Geraet "
+                                               "IN (%1) AND Bemerkung LIKE %2"),
+                                { ids, muster })))
+            continue;
+        while (query.next())
+            werteIds[query.value(0).toInt()].append(query.value(1).toString());
     }
+    for (int id : qAsConst(geraete))
+        werteIdListen.append(werteIds.value(id).join(QLatin1Char('#')));
 }
 
 int GeraeteModel::geraetId(int row) const

@@ -123,38 +123,47 @@ void TestGeraeteModel::select_data()
     using L = QList<int>;
     QTest::newRow("all of 58, sorted by type")
             << 58 << true << "" << "" << "" << L{ 25000, 25001, 25002, 100, 25010 };
-    QTest::newRow("old ones hidden") << 58 << false << "" << "" << "" << L{ 25000, 25001, 100, 25010 };
+    QTest::newRow("old ones hidden")
+            << 58 << false << "" << "" << "" << L{ 25000, 25001, 100, 25010 };
     QTest::newRow("another manufacturer") << 550 << true << "" << "" << "" << L{ 20000 };
     QTest::newRow("no manufacturer") << -1 << true << "" << "" << "" << L{};
 
-    QTest::newRow("appliance text") << 58 << true << "kamin" << "" << "" << L{ 25000, 25001, 25002 };
-    QTest::newRow("appliance text, old hidden") << 58 << false << "kamin" << "" << "" << L{ 25000, 25001 };
+    QTest::newRow("appliance text")
+            << 58 << true << "kamin" << "" << "" << L{ 25000, 25001, 25002 };
+    QTest::newRow("appliance text, old hidden")
+            << 58 << false << "kamin" << "" << "" << L{ 25000, 25001 };
     QTest::newRow("appliance text, one letter") << 58 << true << "b" << "" << "" << L{ 25001 };
     QTest::newRow("appliance text with quote") << 58 << true << "Dione's" << "" << "" << L{ 100 };
     QTest::newRow("appliance text with %") << 58 << true << "100%" << "" << "" << L{ 100 };
     QTest::newRow("appliance text with _") << 58 << true << "B_reas" << "" << "" << L{ 25001 };
     QTest::newRow("appliance text %1") << 58 << true << "%1" << "" << "" << L{ 100 };
-    QTest::newRow("appliance text of another manufacturer") << 58 << true << "Etna" << "" << "" << L{};
+    QTest::newRow("appliance text of another manufacturer")
+            << 58 << true << "Etna" << "" << "" << L{};
 
     QTest::newRow("value text") << 58 << true << "" << "Nennlast" << "" << L{ 25000, 25001, 25002 };
-    QTest::newRow("value text, old hidden") << 58 << false << "" << "Nennlast" << "" << L{ 25000, 25001 };
+    QTest::newRow("value text, old hidden")
+            << 58 << false << "" << "Nennlast" << "" << L{ 25000, 25001 };
     QTest::newRow("value text with quote") << 58 << true << "" << "O'Brien" << "" << L{ 25001 };
     QTest::newRow("value text with %") << 58 << true << "" << "100%" << "" << L{ 25000 };
     QTest::newRow("value text %1") << 58 << true << "" << "%1" << "" << L{ 25000 };
 
     QTest::newRow("both texts") << 58 << true << "Kaminofen" << "Teillast" << "" << L{ 25000 };
-    QTest::newRow("both texts with quotes") << 58 << true << "Boreas" << "O'Brien" << "" << L{ 25001 };
+    QTest::newRow("both texts with quotes")
+            << 58 << true << "Boreas" << "O'Brien" << "" << L{ 25001 };
     QTest::newRow("both texts, none fits") << 58 << true << "Ceres" << "Teillast" << "" << L{};
     // A placeholder typed into the appliance search must reach SQL as typed,
     // not be filled with the value search: only "Modell 5" holds a 5.
-    QTest::newRow("appliance text %5 with value text") << 58 << true << "%5" << "Nenn" << "" << L{ 25010 };
+    QTest::newRow("appliance text %5 with value text")
+            << 58 << true << "%5" << "Nenn" << "" << L{ 25010 };
 
-    QTest::newRow("global condition") << 58 << true << "" << "" << "Werte.TW > 305" << L{ 25001, 25002 };
+    QTest::newRow("global condition")
+            << 58 << true << "" << "" << "Werte.TW > 305" << L{ 25001, 25002 };
     QTest::newRow("global condition with quotes")
             << 58 << true << "" << "" << "Bemerkung LIKE '%O''Brien%'" << L{ 25001 };
     QTest::newRow("global condition holding %5")
             << 58 << true << "" << "Teillast" << "Typ1 LIKE '%5'" << L{ 25010 };
-    QTest::newRow("global condition, old hidden") << 58 << false << "" << "" << "TW > 305" << L{ 25001 };
+    QTest::newRow("global condition, old hidden")
+            << 58 << false << "" << "" << "TW > 305" << L{ 25001 };
     QTest::newRow("global condition wins over the texts")
             << 58 << true << "Aura" << "Teillast" << "TW > 305" << L{ 25001, 25002 };
     QTest::newRow("global condition, other manufacturer")
@@ -221,7 +230,8 @@ void TestGeraeteModel::werteIdListen()
              (QStringList{ "70000", "70003", "70004", QString() }));
 
     // A refresh reads them anew.
-    QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung) VALUES (70011, 25001, 'Nenn 2')"));
+    QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung) "
+                     "VALUES (70011, 25001, 'Nenn 2')"));
     model->refresh();
     QCOMPARE(model->werteIdListen.at(1), QString("70003#70011"));
 }
@@ -267,13 +277,16 @@ void TestGeraeteModel::contextEntries_data()
     const QString del = "Feuerstätte(n) LÖSCHEN#datenLoeschen#3";
     const QString paste = "Kopierten Kenndaten EINFÜGEN#datenEinfuegen#2";
     QTest::newRow("mode off") << false << "" << "" << QStringList{ duplicate, copy, del };
-    QTest::newRow("single manufacturer: no copy") << true << "" << "" << QStringList{ duplicate, del };
-    QTest::newRow("copied value rows") << false << "70001" << "" << QStringList{ duplicate, copy, del, paste };
+    QTest::newRow("single manufacturer: no copy")
+            << true << "" << "" << QStringList{ duplicate, del };
+    QTest::newRow("copied value rows")
+            << false << "70001" << "" << QStringList{ duplicate, copy, del, paste };
     QTest::newRow("single manufacturer, copied value rows")
             << true << "70001" << "" << QStringList{ duplicate, del, paste };
     QTest::newRow("in the current group")
             << false << "70001" << "70003" << QStringList{ remove, duplicate, copy, del, paste };
-    QTest::newRow("group of another appliance") << true << "" << "70000" << QStringList{ duplicate, del };
+    QTest::newRow("group of another appliance")
+            << true << "" << "70000" << QStringList{ duplicate, del };
 }
 
 void TestGeraeteModel::contextEntries()
@@ -387,17 +400,20 @@ void TestGeraeteModel::editWritesOneUpdate_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QVariant>("stored");
-    QTest::newRow("text with quote") << "TYP1" << "Bor'eas"
-                                     << "UPDATE Geraete SET TYP1='Bor''eas' WHERE tirsoid=25001;"
-                                     << QVariant("Bor'eas");
-    QTest::newRow("text with placeholders") << "TYP" << "Ofen %1 %2 100%"
-                                            << "UPDATE Geraete SET TYP='Ofen %1 %2 100%' WHERE tirsoid=25001;"
-                                            << QVariant("Ofen %1 %2 100%");
-    QTest::newRow("number") << "BREITE" << "61.5" << "UPDATE Geraete SET BREITE='61.5' WHERE tirsoid=25001;"
-                            << QVariant(61.5);
-    QTest::newRow("sql in a value") << "TYP2" << "x' WHERE 1=1; --"
-                                    << "UPDATE Geraete SET TYP2='x'' WHERE 1=1; --' WHERE tirsoid=25001;"
-                                    << QVariant("x' WHERE 1=1; --");
+    QTest::newRow("text with quote")
+            << "TYP1" << "Bor'eas" << "UPDATE Geraete SET TYP1='Bor''eas' WHERE tirsoid=25001;"
+            << QVariant("Bor'eas");
+    QTest::newRow("text with placeholders")
+            << "TYP" << "Ofen %1 %2 100%"
+            << "UPDATE Geraete SET TYP='Ofen %1 %2 100%' WHERE tirsoid=25001;"
+            << QVariant("Ofen %1 %2 100%");
+    QTest::newRow("number")
+            << "BREITE" << "61.5" << "UPDATE Geraete SET BREITE='61.5' WHERE tirsoid=25001;"
+            << QVariant(61.5);
+    QTest::newRow("sql in a value")
+            << "TYP2" << "x' WHERE 1=1; --"
+            << "UPDATE Geraete SET TYP2='x'' WHERE 1=1; --' WHERE tirsoid=25001;"
+            << QVariant("x' WHERE 1=1; --");
 }
 
 void TestGeraeteModel::editWritesOneUpdate()
@@ -444,7 +460,8 @@ void TestGeraeteModel::newAppliance()
     QFETCH(QString, taken);
     QFETCH(int, expectedId);
     for (const QString &id : taken.split(',', Qt::SkipEmptyParts))
-        QVERIFY(db->exec("INSERT INTO Geraete (TirsoId, HRSTID, TYP1) VALUES (" + id + ", 7, 'x')"));
+        QVERIFY(db->exec("INSERT INTO Geraete (TirsoId, HRSTID, TYP1) VALUES (" + id
+                         + ", 7, 'x')"));
     auto model = selectedModel();
     const int newRow = model->rowCount() - 1;
     QVERIFY(model->isNewRecordRow(newRow));
@@ -495,7 +512,8 @@ void TestGeraeteModel::failingUpdateIsReverted()
     QCOMPARE(model->data(cell, Qt::EditRole).toString(), QString("Boreas"));
     QCOMPARE(model->data(cell).toString(), QString("Boreas"));
     QVERIFY(model->pendingEdits.isEmpty());
-    QCOMPARE(db->scalar("SELECT TYP1 FROM Geraete WHERE TirsoId=25001").toString(), QString("Boreas"));
+    QCOMPARE(db->scalar("SELECT TYP1 FROM Geraete WHERE TirsoId=25001").toString(),
+             QString("Boreas"));
 }
 
 void TestGeraeteModel::failingInsertIsReported()
@@ -553,7 +571,8 @@ void TestGeraeteModel::duplicate()
     }
     QVERIFY(!copies.next());
     // The appliance without value rows is copied alone.
-    QCOMPARE(db->scalar("SELECT TYP1 FROM Geraete WHERE TirsoId=25004").toString(), QString("Leer"));
+    QCOMPARE(db->scalar("SELECT TYP1 FROM Geraete WHERE TirsoId=25004").toString(),
+             QString("Leer"));
     QCOMPARE(db->scalar("SELECT count(*) FROM Werte WHERE Geraet=25004").toInt(), 0);
     // The originals stay as they were.
     QCOMPARE(db->scalar("SELECT count(*) FROM Werte WHERE Geraet=25000").toInt(), 3);
@@ -603,7 +622,8 @@ void TestGeraeteModel::pasteValueRow()
     QCOMPARE(db->scalar("SELECT Geraet FROM Werte WHERE WerteId=70003").toInt(), 25001);
     QCOMPARE(journalLines(*db),
              (QStringList{ "CREATE TEMP TABLE TBL  AS SELECT * FROM Werte WHERE WerteId=70003;",
-                           "UPDATE TBL  SET WerteId=70005, Geraet=25000, AUSATZRINGEID=0,BEMERKUNGID=0;",
+                           "UPDATE TBL  SET WerteId=70005, Geraet=25000, "
+                           "AUSATZRINGEID=0,BEMERKUNGID=0;",
                            "INSERT INTO Werte SELECT * FROM TBL;", "DROP TABLE TBL;" }));
     QCOMPARE(werte.count(), 1);
     QCOMPARE(e->kopierteWerte, QString("70003"));
@@ -643,7 +663,8 @@ void TestGeraeteModel::removeFromGroup_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<int>("appliance");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("all rows of one appliance") << "5#70001#123#70000#70003" << 25000 << "5#123#70003";
+    QTest::newRow("all rows of one appliance")
+            << "5#70001#123#70000#70003" << 25000 << "5#123#70003";
     QTest::newRow("whole ids only") << "5#12#123" << 25010 << "5#123";
     QTest::newRow("nothing to remove") << "5#123" << 25001 << "5#123";
 }
