@@ -69,7 +69,7 @@ public:
     // one range gives at most maxListItemsPerRange items, so that a careless
     // specification can never hang the field.
     static QStringList listItems(const QString &werte);
-    static const int maxListItemsPerRange = 10000;
+    static constexpr int maxListItemsPerRange = 10000;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
