@@ -5,7 +5,10 @@ set -euo pipefail
 packages=(qtbase5-dev libqt5sql5-sqlite sqlite3 cmake g++ "$@")
 missing=()
 for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    # A removed package can still be known to dpkg (config files left), so
+    # ask for the installed state itself.
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' \
+        || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 SUDO=""

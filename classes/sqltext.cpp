@@ -1,5 +1,8 @@
 #include "sqltext.h"
 
+#include <QLocale>
+#include <QtMath>
+
 QString sqlQuote(const QString &text)
 {
     QString quoted = text;
@@ -18,8 +21,10 @@ QString sqlNumber(const QVariant &value)
         return QString::number(whole);
     bool isDouble = false;
     const double number = text.toDouble(&isDouble);
+    // The shortest text that reads back as the same double ("0.1", not
+    // "0.10000000000000001"): it also goes into the journal as it is.
     if (isDouble && qIsFinite(number))
-        return QString::number(number, 'g', 17);
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
     return sqlQuote(value.toString());
 }
 

@@ -1,0 +1,427 @@
+#include "editablesqlquerymodel.h"
+
+#include "einstellungen.h"
+#include "sqltext.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QDataStream>
+#include <QFont>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QSize>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString plainFormat = QStringLiteral("text/plain");
+
+// Statements and table declarations often span several lines, so the dot
+// must also match line ends.
+const QRegularExpression &selectListExpression()
+{
+    static const QRegularExpression expression(
+        QStringLiteral("SELECT\\s(.*)\\sFROM"), QRegularExpression::DotMatchesEverythingOption);
+    return expression;
+}
+
+QString selectList(const QString &statement)
+{
+    const QRegularExpressionMatch match = selectListExpression().match(statement.toUpper());
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// The nth blank-separated word (from 0), trimmed and upper-cased.
+QString word(const QStringList &words, int n)
+{
+    return n < words.size() ? words.at(n).trimmed().toUpper() : QString();
+}
+
+} // namespace
+
+EditableSqlQueryModel::EditableSqlQueryModel(QObject *parent)
+    : QSqlQueryModel(parent)
+{
+}
+
+void EditableSqlQueryModel::setQuery(const QString &statement, const QSqlDatabase &db)
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    einstellungen->sqlFehler = false;
+
+    // Under a global search condition the statement holds typed SQL: try it
+    // first, so that a mistyped condition leaves the table as it was.
+    if (!einstellungen->filterAll.isEmpty()) {
+        QSqlQuery trial(db);
+        if (!trial.exec(statement)) {
+            einstellungen->sqlFehler = true;
+            einstellungen->fehlerSql = statement;
+            return;
+        }
+    }
+
+    const QString previousStatement = query().lastQuery();
+    sql = statement;
+    connectionName = db.connectionName();
+    pendingEdits.clear();
+
+    const QRegularExpressionMatch match = selectListExpression().match(statement.toUpper());
+    if (match.hasMatch() && match.captured(1) != selectList(previousStatement))
+        readColumnKinds(statement, db);
+
+    QSqlQueryModel::setQuery(statement, db);
+    fetchAll();
+}
+
+void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSqlDatabase &db)
+{
+    columns.clear();
+    boolColumns.clear();
+    numberColumns.clear();
+    lookupColumns.clear();
+    lookupMaps.clear();
+
+    {
+        QSqlQuery result(db);
+        result.exec(statement);
+        const QSqlRecord record = result.record();
+        for (int i = 0; i < record.count(); ++i)
+            columns.append(record.fieldName(i).toUpper());
+    }
+
+    static const QRegularExpression fromExpression(QStringLiteral("FROM\\s([\\w,]+)"));
+    const QRegularExpressionMatch from = fromExpression.match(statement.toUpper());
+    if (!from.hasMatch())
+        return;
+    const QStringList tables = from.captured(1).split(QLatin1Char(','));
+
+    static const QRegularExpression bodyExpression(
+        QStringLiteral("\\((.+)\\)"), QRegularExpression::DotMatchesEverythingOption);
+
+    QSqlQuery master(db);
+    if (!master.exec(QStringLiteral("SELECT * from sqlite_master")))
+        return;
+    while (master.next()) {
+        if (master.value(0).toString() != QLatin1String("table"))
+            continue;
+        const QString tableName = master.value(1).toString();
+        bool wanted = false;
+        for (const QString &table : tables)
+            wanted = wanted || table.compare(tableName, Qt::CaseInsensitive) == 0;
+        if (!wanted)
+            continue;
+        const QRegularExpressionMatch body = bodyExpression.match(master.value(4).toString());
+        if (!body.hasMatch())
+            continue;
+
+        const QStringList parts = body.captured(1).split(QLatin1Char(','));
+        for (const QString &part : parts) {
+            const QStringList words = part.simplified().split(QLatin1Char(' '));
+            const QString name = word(words, 0);
+            const QString type = word(words, 1);
+            const QString rest = words.size() > 2
+                ? QStringList(words.mid(2)).join(QLatin1Char(' ')).trimmed().toUpper()
+                : QString();
+
+            if (type.startsWith(QLatin1String("BOOL")))
+                boolColumns.append(name);
+
+            if (type.startsWith(QLatin1String("NUM")) || type.startsWith(QLatin1String("INT"))) {
+                bool isLookup = false;
+                if (rest.startsWith(QLatin1String("REFERENCES"))) {
+                    const QString referenced = word(rest.split(QLatin1Char(' ')), 1);
+                    if (!referenced.isEmpty()) {
+                        QMap<int, QString> map;
+                        QSqlQuery lookup(db);
+                        const QString lookupSql =
+                            fillSql(QStringLiteral("SELECT * from %1"), { referenced });
+                        if (lookup.exec(lookupSql)) {
+                            while (lookup.next())
+                                map.insert(lookup.value(0).toInt(), lookup.value(1).toString());
+                        }
+                        if (!map.isEmpty()) {
+                            lookupColumns.append(name);
+                            lookupMaps.insert(name, map);
+                            isLookup = true;
+                        }
+                    }
+                }
+                if (!isLookup)
+                    numberColumns.append(name);
+            }
+
+            if (type.startsWith(QLatin1String("REAL")))
+                numberColumns.append(name);
+        }
+    }
+}
+
+void EditableSqlQueryModel::fetchAll()
+{
+    while (canFetchMore())
+        fetchMore();
+}
+
+void EditableSqlQueryModel::refresh()
+{
+    pendingEdits.clear();
+    QSqlQueryModel::setQuery(sql, database());
+    fetchAll();
+}
+
+int EditableSqlQueryModel::dinplusColumn() const
+{
+    return fieldIndex(QStringLiteral("XXXDINPLUS"));
+}
+
+QSqlDatabase EditableSqlQueryModel::database() const
+{
+    return QSqlDatabase::database(connectionName);
+}
+
+bool EditableSqlQueryModel::writeStatement(const QString &statement, const QModelIndex &index)
+{
+    QSqlQuery query(database());
+    if (query.exec(statement))
+        return true;
+    if (index.isValid() && index.model() == this) {
+        pendingEdits.remove(qMakePair(index.row(), index.column()));
+        emit dataChanged(index, index);
+    }
+    emit writeFailed(query.lastError().text());
+    return false;
+}
+
+int EditableSqlQueryModel::queryRowCount() const
+{
+    return QSqlQueryModel::rowCount();
+}
+
+bool EditableSqlQueryModel::isNewRecordRow(int row) const
+{
+    return row >= queryRowCount() && row < rowCount();
+}
+
+int EditableSqlQueryModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return QSqlQueryModel::rowCount() + 1;
+}
+
+// The pending edit of the cell, else its query value (none on the
+// new-record row).
+QVariant EditableSqlQueryModel::cellValue(const QModelIndex &index) const
+{
+    const auto pending = pendingEdits.constFind(qMakePair(index.row(), index.column()));
+    if (pending != pendingEdits.constEnd())
+        return pending.value();
+    if (index.row() >= queryRowCount())
+        return QVariant();
+    return QSqlQueryModel::data(index, Qt::EditRole);
+}
+
+QVariant EditableSqlQueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.model() != this)
+        return QVariant();
+
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QVariant value = cellValue(index);
+        if (isBoolColumn(index))
+            return value.toBool() ? QStringLiteral("\u00d7") : QString(QLatin1String(""));
+        if (isLookupColumn(index) && value.isValid())
+            return lookupMaps.value(columnName(index)).value(value.toInt(), QStringLiteral(""));
+        if (isNumberColumn(index))
+            return value.toDouble() == 0.0 ? QVariant(QString(QLatin1String(""))) : value;
+        return value;
+    }
+    case Qt::EditRole:
+        return cellValue(index);
+    case Qt::FontRole:
+        if (isBoolColumn(index))
+            return QFont(QStringLiteral("Sans"), 14);
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        if (isBoolColumn(index))
+            return int(Qt::AlignCenter);
+        if (isNumberColumn(index))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
+    case Qt::BackgroundRole:
+        if (isInCurrentGroup(index))
+            return QColor(200, 200, 0, 122);
+        return QVariant();
+    case Qt::ForegroundRole:
+        if (isBoolColumn(index))
+            return QColor(Qt::darkGreen);
+        return QVariant();
+    case Qt::SizeHintRole:
+        if (isNumberColumn(index))
+            return QSize(60, 0);
+        return QVariant();
+    case Qt::UserRole:
+        return isInCurrentGroup(index) ? 1 : 0;
+    default:
+        return QVariant();
+    }
+}
+
+bool EditableSqlQueryModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.model() != this)
+        return false;
+    if (value == data(index, role))
+        return false;
+    pendingEdits.insert(qMakePair(index.row(), index.column()), value);
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant EditableSqlQueryModel::headerData(int section, Qt::Orientation orientation,
+                                           int role) const
+{
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+        if (rowCount() == 0)
+            return QString(QLatin1String(""));
+        if (isNewRecordRow(section))
+            return QStringLiteral("*");
+    }
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+QStringList EditableSqlQueryModel::mimeTypes() const
+{
+    return { plainFormat };
+}
+
+QByteArray EditableSqlQueryModel::encodeValues(const QStringList &values)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << qint32(values.size());
+    for (const QString &value : values)
+        stream << value;
+    return bytes;
+}
+
+QStringList EditableSqlQueryModel::decodeValues(const QByteArray &bytes)
+{
+    QStringList values;
+    QDataStream stream(bytes);
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok)
+        return values;
+    // No room is reserved from the count: it may be any four bytes of a text
+    // that some other program dropped here.
+    for (qint32 i = 0; i < count; ++i) {
+        QString value;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok)
+            break;
+        values.append(value);
+    }
+    return values;
+}
+
+QMimeData *EditableSqlQueryModel::mimeData(const QModelIndexList &indexes) const
+{
+    auto *mime = new QMimeData;
+    if (indexes.isEmpty())
+        return mime;
+    QStringList values;
+    values.reserve(indexes.size());
+    for (const QModelIndex &index : indexes) {
+        const QVariant value = data(index, Qt::EditRole);
+        values.append(value.isNull() ? QString() : value.toString());
+    }
+    mime->setData(plainFormat, encodeValues(values));
+    return mime;
+}
+
+bool EditableSqlQueryModel::dropMimeData(const QMimeData *data, Qt::DropAction, int, int,
+                                         const QModelIndex &parent)
+{
+    if (!data || !data->hasText())
+        return false;
+    const QStringList values = decodeValues(data->data(plainFormat));
+    if (!parent.isValid() || parent.model() != this)
+        return true;
+    for (int i = 0; i < values.size(); ++i) {
+        const QModelIndex target = index(parent.row() + i, parent.column());
+        if (!target.isValid())
+            continue;
+        setData(target, values.at(i), Qt::EditRole);
+    }
+    return true;
+}
+
+Qt::ItemFlags EditableSqlQueryModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags result = QSqlQueryModel::flags(index);
+    if (!index.isValid())
+        return result;
+    if (!isNewRecordRow(index.row()))
+        result |= Qt::ItemIsDragEnabled;
+    result |= Qt::ItemIsDropEnabled;
+    if (!isBoolColumn(index))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void EditableSqlQueryModel::setCurrentGroup(const QString &group)
+{
+    currentGroup = group;
+    const int rows = rowCount();
+    const int cols = columnCount();
+    if (rows > 0 && cols > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, cols - 1));
+}
+
+bool EditableSqlQueryModel::isInCurrentGroup(const QModelIndex &) const
+{
+    return false;
+}
+
+int EditableSqlQueryModel::fieldIndex(const QString &name) const
+{
+    return columns.indexOf(name.toUpper());
+}
+
+bool EditableSqlQueryModel::isNumberColumn(const QModelIndex &index) const
+{
+    const QString name = columnName(index);
+    return !name.isEmpty() && numberColumns.contains(name);
+}
+
+bool EditableSqlQueryModel::isBoolColumn(const QModelIndex &index) const
+{
+    const QString name = columnName(index);
+    return !name.isEmpty() && boolColumns.contains(name);
+}
+
+bool EditableSqlQueryModel::isLookupColumn(const QModelIndex &index) const
+{
+    const QString name = columnName(index);
+    return !name.isEmpty() && lookupColumns.contains(name);
+}
+
+QString EditableSqlQueryModel::columnName(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.column() < 0 || index.column() >= columns.size())
+        return QString();
+    return columns.at(index.column());
+}
+
+bool EditableSqlQueryModel::indexClicked(QModelIndex index, QAbstractItemView *)
+{
+    if (!isBoolColumn(index))
+        return false;
+    const int n = data(index, Qt::EditRole).toInt();
+    setData(index, (n + 1) % 2, Qt::EditRole);
+    return true;
+}

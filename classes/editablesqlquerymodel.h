@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QMap>
+#include <QModelIndex>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Item-data role under which a table model answers the context-menu entries
+// of a row (asked on column 0): a string list, each entry
+// "text#slotName#iconNumber#submenuFlag".
+enum { ContextMenuRole = Qt::UserRole + 5 };
+
+// The base of every editable table model: a query model that learns the kind
+// of each result column (BOOL, number, lookup) from the table's CREATE TABLE
+// text, keeps edits as pending values, shows one extra empty row for a new
+// record and speaks the drag-and-drop and context-menu protocol of the views.
+// It writes nothing itself; subclasses write their SQL through
+// writeStatement(), which reports a failing write through writeFailed().
+class EditableSqlQueryModel : public QSqlQueryModel
+{
+    Q_OBJECT
+
+public:
+    // The same role as the namespace-scope constant, for qualified use.
+    static constexpr int ContextMenuRole = ::ContextMenuRole;
+
+    explicit EditableSqlQueryModel(QObject *parent = nullptr);
+
+    // Sets and runs a statement (see the implementation for the order of the
+    // steps); under a global search condition a failing statement leaves the
+    // model as it was and only flags the failure in Einstellungen.
+    void setQuery(const QString &statement, const QSqlDatabase &db = QSqlDatabase());
+
+    // fieldIndex("XXXDINPLUS").
+    int dinplusColumn() const;
+
+    // The connection the model's statement runs on.
+    QSqlDatabase database() const;
+
+    // Runs one data-changing statement on the model's connection. When it
+    // fails, the pending edit of index (if valid) is dropped so that the cell
+    // shows its stored value again, and writeFailed carries the database's
+    // error text. Journals nothing. Returns whether the statement succeeded.
+    bool writeStatement(const QString &sql, const QModelIndex &index = QModelIndex());
+
+    // Rows of the query itself, without the new-record row.
+    int queryRowCount() const;
+    // Whether row is the extra row for a new record (exists only while
+    // rowCount() is larger than the query's rows; always the last row).
+    bool isNewRecordRow(int row) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value,
+                 int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Runs the stored statement again; kinds and lookup maps stay.
+    virtual void refresh();
+    virtual void setCurrentGroup(const QString &group);
+    virtual bool isInCurrentGroup(const QModelIndex &index) const;
+    // Position of a result column, the name compared without regard to case;
+    // -1 when the statement does not select it.
+    virtual int fieldIndex(const QString &name) const;
+    virtual bool isNumberColumn(const QModelIndex &index) const;
+    virtual bool isBoolColumn(const QModelIndex &index) const;
+    virtual bool isLookupColumn(const QModelIndex &index) const;
+    // Upper-cased result column name; empty for an invalid index.
+    virtual QString columnName(const QModelIndex &index) const;
+
+    // Encodes values in the "text/plain" drag format: a count, then one
+    // string per value (a null value as a null string).
+    static QByteArray encodeValues(const QStringList &values);
+    // Reads the "text/plain" drag format; stops at the first string that
+    // does not read cleanly and does not take it.
+    static QStringList decodeValues(const QByteArray &bytes);
+
+public slots:
+    // Called by the views by name on clicks: toggles a BOOL cell between 0
+    // and 1 and answers true; any other cell is left alone (false).
+    virtual bool indexClicked(QModelIndex index, QAbstractItemView *view);
+
+signals:
+    void currentGroupChangedTo(QString group);
+    void saveSelection();
+    void loadSelection();
+    // A data-changing statement failed; message is the database's error.
+    void writeFailed(const QString &message);
+
+public:
+    QString currentGroup;
+    QStringList columns;
+    QStringList boolColumns;
+    QStringList numberColumns;
+    QStringList lookupColumns;
+    QMap<QPair<int, int>, QVariant> pendingEdits;
+    QMap<QString, QMap<int, QString>> lookupMaps;
+    QString sql;
+    QString connectionName;
+
+private:
+    void readColumnKinds(const QString &statement, const QSqlDatabase &db);
+    void fetchAll();
+    QVariant cellValue(const QModelIndex &index) const;
+};
