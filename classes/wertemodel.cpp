@@ -9,7 +9,6 @@
 #include <QDate>
 #include <QDebug>
 #include <QListWidget>
-#include <QLocale>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -58,17 +57,11 @@ QString summenText(double value)
     return QString::number(value, 'g', 6);
 }
 
-QString zahlText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 } // namespace
 
 WerteModel::WerteModel(QObject *parent)
     : EditableSqlQueryModel(parent)
-{
-}
+{ }
 
 bool WerteModel::isQueryRow(int row) const
 {
@@ -323,7 +316,9 @@ Qt::ItemFlags WerteModel::flags(const QModelIndex &index) const
             && e->aufsatzWert(aufsatz, QStringLiteral("DHNHF")).toDouble() > 0)
             result &= ~Qt::ItemIsEditable;
         if (name == QLatin1String("STUTZENLISTE")
-            && !e->aufsatzWert(aufsatz, QStringLiteral("StutzenListe")).toString().trimmed()
+            && !e->aufsatzWert(aufsatz, QStringLiteral("StutzenListe"))
+                        .toString()
+                        .trimmed()
                         .isEmpty())
             result &= ~Qt::ItemIsEditable;
     }
@@ -457,11 +452,11 @@ bool WerteModel::neuerDatensatz(const QModelIndex &index, const QVariant &value)
     qDebug() << "Werte " << id;
     if (id < 0)
         return false;
-    const QString sql = fillSql(QStringLiteral("INSERT INTO werte (%1, Geraet, ERFASSDAT, WerteId) "
-                                               "VALUES (%2,%3,%4,%5)"),
-                                { columnName(index), sqlQuote(value.toString()),
-                                  QString::number(e->geraetId), sqlQuote(heute()),
-                                  QString::number(id) });
+    const QString sql =
+            fillSql(QStringLiteral("INSERT INTO werte (%1, Geraet, ERFASSDAT, WerteId) "
+                                   "VALUES (%2,%3,%4,%5)"),
+                    { columnName(index), sqlQuote(value.toString()), QString::number(e->geraetId),
+                      sqlQuote(heute()), QString::number(id) });
     const bool ok = writeStatement(sql, index);
     e->journalSchreiben(sql);
     if (!ok)
@@ -574,9 +569,8 @@ void WerteModel::datenDuplizieren(QList<int> rows)
     for (int row : qAsConst(rows)) {
         if (!isQueryRow(row))
             continue;
-        const int neueId = e->datensatzDuplizieren(QStringLiteral("Werte"),
-                                                   QStringLiteral("WerteId"), werteId(row),
-                                                   database());
+        const int neueId = e->datensatzDuplizieren(
+                QStringLiteral("Werte"), QStringLiteral("WerteId"), werteId(row), database());
         if (neueId < 0)
             continue;
         const QString sql = fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1 WHERE "
@@ -650,8 +644,7 @@ void WerteModel::datenVererben(QList<int> rows)
             continue;
         // NULL stays NULL: the derived row holds what its source holds.
         const QString sql = fillSql(QStringLiteral("UPDATE Werte SET %1=%2 WHERE WerteId=%3"),
-                                    { spalte, sqlLiteral(record.value(i)),
-                                      QString::number(ziel) });
+                                    { spalte, sqlLiteral(record.value(i)), QString::number(ziel) });
         // A half-copied row is reported once; nothing further is written.
         if (!writeStatement(sql))
             return;
@@ -660,10 +653,9 @@ void WerteModel::datenVererben(QList<int> rows)
 
     const int aufsatz = e->aufsatzId;
     QStringList extras;
-    // Numbers computed here go in as the shortest text that reads back the same.
-    const double dhnhf = e->aufsatzWert(aufsatz, QStringLiteral("DHNHF")).toDouble();
-    if (qIsFinite(dhnhf) && dhnhf > 0)
-        extras << fillSql(QStringLiteral("DHNHF=%1"), { zahlText(dhnhf) });
+    const QVariant dhnhf = e->aufsatzWert(aufsatz, QStringLiteral("DHNHF"));
+    if (dhnhf.toDouble() > 0)
+        extras << fillSql(QStringLiteral("DHNHF=%1"), { sqlNumber(dhnhf) });
     const QString stutzen =
             e->aufsatzWert(aufsatz, QStringLiteral("StutzenListe")).toString().trimmed();
     if (!stutzen.isEmpty())
@@ -674,7 +666,7 @@ void WerteModel::datenVererben(QList<int> rows)
 
     auto summe = [&](const QString &quellSpalte, const QString &deltaSpalte) {
         return summenText(record.value(quellSpalte).toDouble()
-                        + e->aufsatzWert(aufsatz, deltaSpalte).toDouble());
+                          + e->aufsatzWert(aufsatz, deltaSpalte).toDouble());
     };
     const QString sql = fillSql(
             QStringLiteral("UPDATE Werte SET Bemerkung=%1,TW=%2,PW=%3,QN=%4,BildId=%5,"
@@ -684,8 +676,7 @@ void WerteModel::datenVererben(QList<int> rows)
               summe(QStringLiteral("PW"), QStringLiteral("DeltaDruck")),
               summe(QStringLiteral("QN"), QStringLiteral("DeltaQN")),
               QString::number(e->aufsatzWert(aufsatz, QStringLiteral("BildId")).toInt()),
-              QString::number(quelle), QString::number(aufsatz), extra,
-              QString::number(ziel) });
+              QString::number(quelle), QString::number(aufsatz), extra, QString::number(ziel) });
     if (!writeStatement(sql))
         return;
     refresh();

@@ -106,8 +106,8 @@ void TestWerteModel::cleanup()
 WerteModel *TestWerteModel::makeModel()
 {
     model = std::make_unique<WerteModel>();
-    new QAbstractItemModelTester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                 model.get());
+    new QAbstractItemModelTester(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest, model.get());
     model->select();
     return model.get();
 }
@@ -142,8 +142,7 @@ QString TestWerteModel::today()
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-void TestWerteModel::writePicture(const QString &folder, const QString &name, int width,
-                                  int height)
+void TestWerteModel::writePicture(const QString &folder, const QString &name, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);
@@ -173,20 +172,27 @@ void TestWerteModel::rowsOfEachSearch_data()
     QTest::addColumn<QString>("filterAll");
     QTest::addColumn<QList<int>>("ids");
 
-    QTest::newRow("no search, ordered by remark")
-            << 25000 << "" << "" << QList<int>{ 70002, 70000, 70001 };
-    QTest::newRow("value search") << 25000 << "last" << "" << QList<int>{ 70000, 70001 };
-    QTest::newRow("percent sign stays a wildcard") << 25000 << "100%" << "" << QList<int>{ 70001 };
-    QTest::newRow("quote in the value search")
-            << 25001 << "O'Brien" << "" << QList<int>{ 70003 };
+    QTest::newRow("no search, ordered by remark") << 25000 << ""
+                                                  << "" << QList<int> { 70002, 70000, 70001 };
+    QTest::newRow("value search") << 25000 << "last"
+                                  << "" << QList<int> { 70000, 70001 };
+    QTest::newRow("percent sign stays a wildcard") << 25000 << "100%"
+                                                   << "" << QList<int> { 70001 };
+    QTest::newRow("quote in the value search") << 25001 << "O'Brien"
+                                               << "" << QList<int> { 70003 };
     QTest::newRow("placeholder text in the search reaches SQL as typed")
-            << 25000 << "%1" << "" << QList<int>{ 70001 };
+            << 25000 << "%1"
+            << "" << QList<int> { 70001 };
     QTest::newRow("global condition")
-            << 25000 << "" << "Geraete.TYP1='Aura' AND Werte.TW>=290" << QList<int>{ 70000 };
+            << 25000 << ""
+            << "Geraete.TYP1='Aura' AND Werte.TW>=290" << QList<int> { 70000 };
     QTest::newRow("global condition wins over the value search")
-            << 25000 << "Teillast" << "Werte.TW>=290" << QList<int>{ 70000 };
-    QTest::newRow("other appliance only its own rows") << 25002 << "" << "" << QList<int>{ 70004 };
-    QTest::newRow("no appliance") << -1 << "" << "" << QList<int>{};
+            << 25000 << "Teillast"
+            << "Werte.TW>=290" << QList<int> { 70000 };
+    QTest::newRow("other appliance only its own rows") << 25002 << ""
+                                                       << "" << QList<int> { 70004 };
+    QTest::newRow("no appliance") << -1 << ""
+                                  << "" << QList<int> {};
 }
 
 void TestWerteModel::rowsOfEachSearch()
@@ -275,8 +281,8 @@ void TestWerteModel::derivedRowLocksInheritedCells()
     QFETCH(bool, bemerkungIdShown);
     QFETCH(bool, dhnhfLocked);
     QFETCH(bool, stutzenLocked);
-    fixture->exec(QStringLiteral("UPDATE Werte SET AUSATZRINGEID=%1 WHERE WerteId=70002")
-                          .arg(aufsatz));
+    fixture->exec(
+            QStringLiteral("UPDATE Werte SET AUSATZRINGEID=%1 WHERE WerteId=70002").arg(aufsatz));
     if (bemerkungIdShown)
         e->werteFelder = felderMit(QStringLiteral("BEMERKUNGID"));
     makeModel();
@@ -324,24 +330,53 @@ void TestWerteModel::sourceEditReachesDerivedRows_data()
     QTest::addColumn<QString>("derived");
 
     // Attachment 1: TW -20, PW +2, QN -0.5; DHNHF and StutzenListe fixed.
-    QTest::newRow("TW minus 20") << 1 << "TW" << "310" << "290";
-    QTest::newRow("PW plus 2") << 1 << "PW" << "13" << "15";
-    QTest::newRow("QN minus 0.5") << 1 << "QN" << "9" << "8.5";
-    QTest::newRow("TW with decimals") << 1 << "TW" << "12.25" << "-7.75";
-    QTest::newRow("plain column as edited") << 1 << "M" << "7.25" << "7.25";
-    QTest::newRow("plain text column as edited") << 1 << "BRST" << "Pellets" << "Pellets";
-    QTest::newRow("DHNHF fixed by the attachment") << 1 << "DHNHF" << "0.2" << "0.18";
-    QTest::newRow("StutzenListe fixed by the attachment")
-            << 1 << "STUTZENLISTE" << "200" << "180";
-    QTest::newRow("remark never carried") << 1 << "BEMERKUNG" << "Neu" << "Aufsatz Speicher";
+    QTest::newRow("TW minus 20") << 1 << "TW"
+                                 << "310"
+                                 << "290";
+    QTest::newRow("PW plus 2") << 1 << "PW"
+                               << "13"
+                               << "15";
+    QTest::newRow("QN minus 0.5") << 1 << "QN"
+                                  << "9"
+                                  << "8.5";
+    QTest::newRow("TW with decimals") << 1 << "TW"
+                                      << "12.25"
+                                      << "-7.75";
+    QTest::newRow("plain column as edited") << 1 << "M"
+                                            << "7.25"
+                                            << "7.25";
+    QTest::newRow("plain text column as edited") << 1 << "BRST"
+                                                 << "Pellets"
+                                                 << "Pellets";
+    QTest::newRow("DHNHF fixed by the attachment") << 1 << "DHNHF"
+                                                   << "0.2"
+                                                   << "0.18";
+    QTest::newRow("StutzenListe fixed by the attachment") << 1 << "STUTZENLISTE"
+                                                          << "200"
+                                                          << "180";
+    QTest::newRow("remark never carried") << 1 << "BEMERKUNG"
+                                          << "Neu"
+                                          << "Aufsatz Speicher";
     // Attachment 2: TW -40, PW +3, QN -1; fixes nothing.
-    QTest::newRow("TW minus 40") << 2 << "TW" << "310" << "270";
-    QTest::newRow("QN minus 1") << 2 << "QN" << "9" << "8";
-    QTest::newRow("DHNHF carried where not fixed") << 2 << "DHNHF" << "0.2" << "0.2";
-    QTest::newRow("StutzenListe carried where blank") << 2 << "STUTZENLISTE" << "200" << "200";
+    QTest::newRow("TW minus 40") << 2 << "TW"
+                                 << "310"
+                                 << "270";
+    QTest::newRow("QN minus 1") << 2 << "QN"
+                                << "9"
+                                << "8";
+    QTest::newRow("DHNHF carried where not fixed") << 2 << "DHNHF"
+                                                   << "0.2"
+                                                   << "0.2";
+    QTest::newRow("StutzenListe carried where blank") << 2 << "STUTZENLISTE"
+                                                      << "200"
+                                                      << "200";
     // Attachment 99 is not in the cache: shifted values are left alone.
-    QTest::newRow("unknown attachment keeps TW") << 99 << "TW" << "310" << "280";
-    QTest::newRow("unknown attachment still gets plain columns") << 99 << "M" << "7" << "7";
+    QTest::newRow("unknown attachment keeps TW") << 99 << "TW"
+                                                 << "310"
+                                                 << "280";
+    QTest::newRow("unknown attachment still gets plain columns") << 99 << "M"
+                                                                 << "7"
+                                                                 << "7";
 }
 
 void TestWerteModel::sourceEditReachesDerivedRows()
@@ -350,8 +385,8 @@ void TestWerteModel::sourceEditReachesDerivedRows()
     QFETCH(QString, column);
     QFETCH(QString, value);
     QFETCH(QString, derived);
-    fixture->exec(QStringLiteral("UPDATE Werte SET AUSATZRINGEID=%1 WHERE WerteId=70002")
-                          .arg(aufsatz));
+    fixture->exec(
+            QStringLiteral("UPDATE Werte SET AUSATZRINGEID=%1 WHERE WerteId=70002").arg(aufsatz));
     makeModel();
 
     QVERIFY(model->setData(cell(70000, column), value, Qt::EditRole));
@@ -374,11 +409,16 @@ void TestWerteModel::linkColumnsStayOnTheSourceRow_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("option category") << "OPT_KAT" << "5";
-    QTest::newRow("appliance") << "GERAET" << "25001";
-    QTest::newRow("attachment id") << "AUSATZRINGEID" << "2";
-    QTest::newRow("source id") << "BEMERKUNGID" << "70001";
-    QTest::newRow("row id") << "WERTEID" << "70020";
+    QTest::newRow("option category") << "OPT_KAT"
+                                     << "5";
+    QTest::newRow("appliance") << "GERAET"
+                               << "25001";
+    QTest::newRow("attachment id") << "AUSATZRINGEID"
+                                   << "2";
+    QTest::newRow("source id") << "BEMERKUNGID"
+                               << "70001";
+    QTest::newRow("row id") << "WERTEID"
+                            << "70020";
 }
 
 void TestWerteModel::linkColumnsStayOnTheSourceRow()
@@ -392,6 +432,7 @@ void TestWerteModel::linkColumnsStayOnTheSourceRow()
                                                  "WHERE Bemerkung='Aufsatz Speicher'"));
     QCOMPARE(before, QStringLiteral("70002/25000/2/70000/1"));
 
+    const int sourceRow = rowOf(70000);
     QVERIFY(model->setData(cell(70000, column), value, Qt::EditRole));
     const QString sourceId = column == QLatin1String("WERTEID") ? value : QStringLiteral("70000");
     QCOMPARE(dbText(QStringLiteral("SELECT %1 FROM Werte WHERE WerteId=%2").arg(column, sourceId)),
@@ -402,7 +443,7 @@ void TestWerteModel::linkColumnsStayOnTheSourceRow()
              before);
     // Only the edited cell holds a pending value; the derived row shows its own.
     QCOMPARE(model->pendingEdits.size(), 1);
-    QVERIFY(model->pendingEdits.contains(qMakePair(rowOf(70000), model->fieldIndex(column))));
+    QVERIFY(model->pendingEdits.contains(qMakePair(sourceRow, model->fieldIndex(column))));
 }
 
 void TestWerteModel::entryDateOnEdit_data()
@@ -445,13 +486,14 @@ void TestWerteModel::journalOfAnEditInOrder()
 
     QVERIFY(model->setData(cell(70000, QStringLiteral("TW")), 310, Qt::EditRole));
     const QString d = today();
-    QCOMPARE(journalLines(),
-             QStringList({ QStringLiteral("UPDATE werte SET TW='310' WHERE werteid=70000;"),
-                           QStringLiteral("UPDATE werte SET ERFASSDAT='%1' WHERE werteid=70000;")
-                                   .arg(d),
-                           QStringLiteral("UPDATE werte SET ERFASSDAT='%1' WHERE BEMERKUNGID=70000;")
-                                   .arg(d),
-                           QStringLiteral("UPDATE Werte SET  TW='290' WHERE WerteId=70002;") }));
+    QCOMPARE(
+            journalLines(),
+            QStringList(
+                    { QStringLiteral("UPDATE werte SET TW='310' WHERE werteid=70000;"),
+                      QStringLiteral("UPDATE werte SET ERFASSDAT='%1' WHERE werteid=70000;").arg(d),
+                      QStringLiteral("UPDATE werte SET ERFASSDAT='%1' WHERE BEMERKUNGID=70000;")
+                              .arg(d),
+                      QStringLiteral("UPDATE Werte SET  TW='290' WHERE WerteId=70002;") }));
 
     // A second edit finds today's date already there: no further stamp.
     QVERIFY(model->setData(cell(70000, QStringLiteral("M")), 7, Qt::EditRole));
@@ -465,7 +507,8 @@ void TestWerteModel::unchangedValueWritesNothing()
     e->erfassdatumAuto = true;
     makeModel();
     QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
-    QVERIFY(!model->setData(cell(70000, QStringLiteral("TW")), QStringLiteral("300"), Qt::EditRole));
+    QVERIFY(!model->setData(cell(70000, QStringLiteral("TW")), QStringLiteral("300"),
+                            Qt::EditRole));
     QVERIFY(!model->setData(cell(70000, QStringLiteral("PW")), 12.0, Qt::EditRole));
     QCOMPARE(changed.count(), 0);
     QCOMPARE(fixture->journal(), QString());
@@ -482,14 +525,15 @@ void TestWerteModel::typedTextReachesTheDatabaseAsTyped_data()
 
     QTest::newRow("quote") << "BEMERKUNG" << QVariant(QStringLiteral("O'Hara's")) << "O'Hara's"
                            << "UPDATE werte SET BEMERKUNG='O''Hara''s' WHERE werteid=70001;";
-    QTest::newRow("statement text") << "BRST" << QVariant(QStringLiteral("x' WHERE 1=1; --"))
-                                    << "x' WHERE 1=1; --"
-                                    << "UPDATE werte SET BRST='x'' WHERE 1=1; --' WHERE "
-                                       "werteid=70001;";
+    QTest::newRow("statement text")
+            << "BRST" << QVariant(QStringLiteral("x' WHERE 1=1; --")) << "x' WHERE 1=1; --"
+            << "UPDATE werte SET BRST='x'' WHERE 1=1; --' WHERE "
+               "werteid=70001;";
     QTest::newRow("placeholder") << "BRST" << QVariant(QStringLiteral("%1 %2")) << "%1 %2"
                                  << "UPDATE werte SET BRST='%1 %2' WHERE werteid=70001;";
     QTest::newRow("null (Delete key) writes an empty text")
-            << "BRST" << QVariant() << "" << "UPDATE werte SET BRST='' WHERE werteid=70001;";
+            << "BRST" << QVariant() << ""
+            << "UPDATE werte SET BRST='' WHERE werteid=70001;";
 }
 
 void TestWerteModel::typedTextReachesTheDatabaseAsTyped()
@@ -500,10 +544,11 @@ void TestWerteModel::typedTextReachesTheDatabaseAsTyped()
     QFETCH(QString, journal);
     makeModel();
     QVERIFY(model->setData(cell(70001, column), value, Qt::EditRole));
-    QCOMPARE(dbText(QStringLiteral("SELECT %1 FROM Werte WHERE WerteId=70001").arg(column)), stored);
+    QCOMPARE(dbText(QStringLiteral("SELECT %1 FROM Werte WHERE WerteId=70001").arg(column)),
+             stored);
     QCOMPARE(dbText(QStringLiteral("SELECT BRST FROM Werte WHERE WerteId=70000")),
              QStringLiteral("Holz"));
-    QCOMPARE(journalLines(), QStringList{ journal });
+    QCOMPARE(journalLines(), QStringList { journal });
 }
 
 void TestWerteModel::newRecordRowCreatesRowInRange()
@@ -525,9 +570,9 @@ void TestWerteModel::newRecordRowCreatesRowInRange()
     QCOMPARE(dbText(QStringLiteral("SELECT Geraet||' '||ERFASSDAT FROM Werte WHERE WerteId=70005")),
              QStringLiteral("25000 ") + today());
     QCOMPARE(journalLines(),
-             QStringList{ QStringLiteral("INSERT INTO werte (BRST, Geraet, ERFASSDAT, WerteId) "
-                                         "VALUES ('Pellets',25000,'%1',70005);")
-                                  .arg(today()) });
+             QStringList { QStringLiteral("INSERT INTO werte (BRST, Geraet, ERFASSDAT, WerteId) "
+                                          "VALUES ('Pellets',25000,'%1',70005);")
+                                   .arg(today()) });
     // The new row shows at once, followed by a new empty new-record row.
     QVERIFY(rowOf(70005) >= 0);
     QCOMPARE(model->rowCount(), 5);
@@ -558,10 +603,12 @@ void TestWerteModel::duplicateKeepsDerivation()
     e->werteFelder = felderMit(QStringLiteral("BEMERKUNGID,AUSATZRINGEID"));
     makeModel();
     model->datenDuplizieren({ rowOf(70002), rowOf(70001) });
-    QCOMPARE(dbText(QStringLiteral("SELECT Geraet||'/'||BEMERKUNGID||'/'||AUSATZRINGEID||'/'||TW||'/'"
-                                   "||ERFASSDAT FROM Werte WHERE WerteId=70005")),
+    QCOMPARE(dbText(QStringLiteral(
+                     "SELECT Geraet||'/'||BEMERKUNGID||'/'||AUSATZRINGEID||'/'||TW||'/'"
+                     "||ERFASSDAT FROM Werte WHERE WerteId=70005")),
              QStringLiteral("25000/70000/1/280.0/") + today());
-    QCOMPARE(dbText(QStringLiteral("SELECT Bemerkung||'/'||ERFASSDAT FROM Werte WHERE WerteId=70006")),
+    QCOMPARE(dbText(QStringLiteral(
+                     "SELECT Bemerkung||'/'||ERFASSDAT FROM Werte WHERE WerteId=70006")),
              QStringLiteral("Teillast 100%/") + today());
     // The duplicate of a derived row is another derived row of the same source.
     QVERIFY(model->hasBemerkung(rowOf(70005)));
@@ -582,8 +629,9 @@ void TestWerteModel::deleteRemovesRowsAndJournals()
 {
     makeModel();
     model->datenLoeschen({ rowOf(70000), rowOf(70001) });
-    QCOMPARE(journalLines(), QStringList({ QStringLiteral("DELETE FROM Werte WHERE WerteId=70000;"),
-                                           QStringLiteral("DELETE FROM Werte WHERE WerteId=70001;") }));
+    QCOMPARE(journalLines(),
+             QStringList({ QStringLiteral("DELETE FROM Werte WHERE WerteId=70000;"),
+                           QStringLiteral("DELETE FROM Werte WHERE WerteId=70001;") }));
     QCOMPARE(model->queryRowCount(), 1);
     // The derived row stays, still naming its deleted source, grey and locked.
     QCOMPARE(rowOf(70002), 0);
@@ -623,9 +671,11 @@ void TestWerteModel::deriveThroughChosenAttachment()
     model->datenVererben({ rowOf(70001), rowOf(70002) });
 
     QCOMPARE(dbText(QStringLiteral(
-                     "SELECT TW||'/'||PW||'/'||QN||'/'||DHNHF||'/'||STUTZENLISTE||'/'||Bemerkung||'/'"
+                     "SELECT "
+                     "TW||'/'||PW||'/'||QN||'/'||DHNHF||'/'||STUTZENLISTE||'/'||Bemerkung||'/'"
                      "||BildId||'/'||BRST||'/'||M||'/'||hand||'/'||WerteId||'/'||Geraet||'/'||"
-                     "OPT_KAT||'/'||BEMERKUNGID||'/'||AUSATZRINGEID FROM Werte WHERE WerteId=70001")),
+                     "OPT_KAT||'/'||BEMERKUNGID||'/'||AUSATZRINGEID FROM Werte WHERE "
+                     "WerteId=70001")),
              expected);
     QCOMPARE(dbText(QStringLiteral("SELECT QHE FROM Werte WHERE WerteId=70001")),
              QStringLiteral("NULL"));
@@ -634,7 +684,10 @@ void TestWerteModel::deriveThroughChosenAttachment()
                                    "WHERE WerteId=70002")),
              QStringLiteral("70000/1/280.0"));
     QCOMPARE(fixture->scalar(QStringLiteral("SELECT count(*) FROM Werte WHERE WerteId=%1 AND "
-                                            "BEMERKUNGID>0").arg(source)).toInt(), 0);
+                                            "BEMERKUNGID>0")
+                                     .arg(source))
+                     .toInt(),
+             0);
     // Refreshed: the target now shows as a derived row.
     QVERIFY(model->hasBemerkung(rowOf(70001)));
     QCOMPARE(model->pendingEdits.size(), 0);
@@ -643,20 +696,22 @@ void TestWerteModel::deriveThroughChosenAttachment()
     const QStringList lines = journalLines();
     QVERIFY(!lines.isEmpty());
     QVERIFY(lines.last().startsWith(QStringLiteral("UPDATE Werte SET Bemerkung=")));
-    QVERIFY(lines.last().contains(QStringLiteral("BEMERKUNGID=%1,AUSATZRINGEID=%2")
-                                          .arg(source)
-                                          .arg(aufsatz)));
+    QVERIFY(lines.last().contains(
+            QStringLiteral("BEMERKUNGID=%1,AUSATZRINGEID=%2").arg(source).arg(aufsatz)));
     QVERIFY(lines.last().endsWith(QStringLiteral("WHERE WerteId=70001;")));
     for (const QString &line : lines) {
-        QVERIFY2(!line.contains(QStringLiteral("SET Geraet="), Qt::CaseInsensitive), qPrintable(line));
-        QVERIFY2(!line.contains(QStringLiteral("SET WerteId="), Qt::CaseInsensitive), qPrintable(line));
-        QVERIFY2(!line.contains(QStringLiteral("SET OPT_KAT="), Qt::CaseInsensitive), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("SET Geraet="), Qt::CaseInsensitive),
+                 qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("SET WerteId="), Qt::CaseInsensitive),
+                 qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral("SET OPT_KAT="), Qt::CaseInsensitive),
+                 qPrintable(line));
     }
     // A later edit of a source shown here reaches the new derived row as well.
     if (rowOf(source) >= 0) {
         QVERIFY(model->setData(cell(source, QStringLiteral("TW")), 400, Qt::EditRole));
         QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70001")),
-                 QStringLiteral("380.0"));
+                 QStringLiteral("380"));
         QCOMPARE(cell(70001, QStringLiteral("TW")).data(Qt::EditRole).toString(),
                  QStringLiteral("380"));
     }
@@ -674,8 +729,9 @@ void TestWerteModel::deriveNeverFromItself()
              QStringLiteral("250.0/-"));
     QCOMPARE(fixture->journal(), QString());
     // Nor is it offered on the chosen source row itself.
-    const QStringList entries =
-            model->index(rowOf(70001), 0).data(EditableSqlQueryModel::ContextMenuRole).toStringList();
+    const QStringList entries = model->index(rowOf(70001), 0)
+                                        .data(EditableSqlQueryModel::ContextMenuRole)
+                                        .toStringList();
     QVERIFY(!entries.contains(QStringLiteral("Auswahl der NHF#datenVererben##1")));
 }
 
@@ -695,7 +751,7 @@ void TestWerteModel::deriveNeedsSourceAndKnownAttachment()
     model->datenVererben({});
     QCOMPARE(fixture->journal(), QString());
     QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70001")),
-             QStringLiteral("250.0"));
+             QStringLiteral("250"));
 }
 
 void TestWerteModel::contextMenuEntries_data()
@@ -709,24 +765,25 @@ void TestWerteModel::contextMenuEntries_data()
     const QString dup = QStringLiteral("Kenndaten DUPLIZIEREN#datenDuplizieren#4");
     const QString kop = QStringLiteral("Kenndaten KOPIEREN#datenKopieren#1");
     const QString del = QStringLiteral("Kenndaten LÖSCHEN#datenLoeschen#3");
-    const QString quelle = QStringLiteral("Diese Kenndaten für eine NHF verwenden#ausDatenVererben");
+    const QString quelle =
+            QStringLiteral("Diese Kenndaten für eine NHF verwenden#ausDatenVererben");
     const QString nhf = QStringLiteral("Auswahl der NHF#datenVererben##1");
     const QString gruppe = QStringLiteral("Von der Gruppe entfernen#removeFromGroup");
 
     QTest::newRow("single manufacturer: no deriving")
-            << true << 70000 << "" << 70001 << QStringList{ dup, kop, del };
-    QTest::newRow("source row can be chosen") << false << -1 << "" << 70001
-                                              << QStringList{ dup, kop, del, quelle };
-    QTest::newRow("derived row is no source") << false << -1 << "" << 70002
-                                              << QStringList{ dup, kop, del };
+            << true << 70000 << "" << 70001 << QStringList { dup, kop, del };
+    QTest::newRow("source row can be chosen")
+            << false << -1 << "" << 70001 << QStringList { dup, kop, del, quelle };
+    QTest::newRow("derived row is no source")
+            << false << -1 << "" << 70002 << QStringList { dup, kop, del };
     QTest::newRow("after choosing, derived rows too")
-            << false << 70000 << "" << 70002 << QStringList{ dup, kop, del, nhf };
+            << false << 70000 << "" << 70002 << QStringList { dup, kop, del, nhf };
     QTest::newRow("after choosing, other rows")
-            << false << 70000 << "" << 70001 << QStringList{ dup, kop, del, quelle, nhf };
-    QTest::newRow("in the current group") << true << -1 << "5#70001#123" << 70001
-                                          << QStringList{ gruppe, dup, kop, del };
-    QTest::newRow("whole ids only") << true << -1 << "700010#7000" << 70001
-                                    << QStringList{ dup, kop, del };
+            << false << 70000 << "" << 70001 << QStringList { dup, kop, del, quelle, nhf };
+    QTest::newRow("in the current group")
+            << true << -1 << "5#70001#123" << 70001 << QStringList { gruppe, dup, kop, del };
+    QTest::newRow("whole ids only")
+            << true << -1 << "700010#7000" << 70001 << QStringList { dup, kop, del };
 }
 
 void TestWerteModel::contextMenuEntries()
@@ -740,7 +797,8 @@ void TestWerteModel::contextMenuEntries()
     e->nhfQuelleWerteId = quelle;
     makeModel();
     model->setCurrentGroup(group);
-    QCOMPARE(model->index(rowOf(werteId), 0).data(EditableSqlQueryModel::ContextMenuRole)
+    QCOMPARE(model->index(rowOf(werteId), 0)
+                     .data(EditableSqlQueryModel::ContextMenuRole)
                      .toStringList(),
              entries);
     // Never on the new-record row.
@@ -780,13 +838,13 @@ void TestWerteModel::copyFillsTheBuffer()
 void TestWerteModel::dragCarriesValueRowIds()
 {
     makeModel();
-    QCOMPARE(model->mimeTypes(), QStringList({ QStringLiteral("text/plain"),
-                                               QStringLiteral("text/csv"),
-                                               QStringLiteral("dbtable/id") }));
+    QCOMPARE(model->mimeTypes(),
+             QStringList({ QStringLiteral("text/plain"), QStringLiteral("text/csv"),
+                           QStringLiteral("dbtable/id") }));
     const int row = rowOf(70000);
-    std::unique_ptr<QMimeData> mime(model->mimeData(
-            { model->index(row, 3), model->index(row, 5), model->index(row, 7),
-              cell(70001, QStringLiteral("TW")) }));
+    std::unique_ptr<QMimeData> mime(
+            model->mimeData({ model->index(row, 3), model->index(row, 5), model->index(row, 7),
+                              cell(70001, QStringLiteral("TW")) }));
     QCOMPARE(mime->data(QStringLiteral("text/csv")), QByteArray("70000#70000#70000#70001"));
     QVERIFY(mime->hasFormat(QStringLiteral("text/plain")));
 }
@@ -840,19 +898,20 @@ void TestWerteModel::failedEditTakesTheFailedWritePath()
     QCOMPARE(dbText(QStringLiteral("SELECT ERFASSDAT FROM Werte WHERE WerteId=70000")),
              QStringLiteral("01.02.2020"));
     QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70002")),
-             QStringLiteral("280.0"));
+             QStringLiteral("280"));
     QCOMPARE(cell(70002, QStringLiteral("TW")).data(Qt::EditRole).toDouble(), 280.0);
 
     // A derived row that refuses its shifted value is reported and keeps its value.
     QVERIFY(model->setData(tw, 1010, Qt::EditRole) == false);
     QCOMPARE(failed.count(), 2);
     fixture->exec(QStringLiteral("DROP TRIGGER zuHeiss"));
-    fixture->exec(QStringLiteral("CREATE TRIGGER abgeleitet BEFORE UPDATE OF TW ON Werte "
-                                 "WHEN OLD.WerteId=70002 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    fixture->exec(
+            QStringLiteral("CREATE TRIGGER abgeleitet BEFORE UPDATE OF TW ON Werte "
+                           "WHEN OLD.WerteId=70002 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
     QVERIFY(model->setData(tw, 320, Qt::EditRole));
     QCOMPARE(failed.count(), 3);
     QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70000")),
-             QStringLiteral("320.0"));
+             QStringLiteral("320"));
     QCOMPARE(cell(70002, QStringLiteral("TW")).data(Qt::EditRole).toDouble(), 280.0);
 }
 
@@ -899,18 +958,20 @@ void TestWerteModel::pictureChooserWritesChosenNumber()
     QStringList numbers;
     for (int i = 0; i < popup->count(); ++i)
         numbers << popup->item(i)->text();
-    QCOMPARE(numbers, QStringList({ QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("12") }));
+    QCOMPARE(numbers,
+             QStringList({ QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("12") }));
     QCOMPARE(popup->currentItem()->text(), QStringLiteral("3"));
 
     QListWidgetItem *zwoelf = popup->item(2);
     const QRect rect = popup->visualItemRect(zwoelf);
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 5,
-                                                                    rect.center().y()));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.right() - 5, rect.center().y()));
     QTRY_VERIFY(!popup);
     QCOMPARE(dbText(QStringLiteral("SELECT BILDID FROM Werte WHERE WerteId=70000")),
              QStringLiteral("12"));
     QCOMPARE(bild.data(Qt::EditRole).toString(), QStringLiteral("12"));
-    QCOMPARE(journalLines().first(), QStringLiteral("UPDATE werte SET BILDID='12' WHERE werteid=70000;"));
+    QCOMPARE(journalLines().first(),
+             QStringLiteral("UPDATE werte SET BILDID='12' WHERE werteid=70000;"));
 }
 
 void TestWerteModel::derivedRowOpensNoPictureChooser()
@@ -925,9 +986,9 @@ void TestWerteModel::derivedRowOpensNoPictureChooser()
     QCOMPARE(dbText(QStringLiteral("SELECT DBGESCH FROM Werte WHERE WerteId=70000")),
              QStringLiteral("0"));
     // The new-record row has a picture cell too.
-    QVERIFY(model->indexClicked(model->index(model->rowCount() - 1,
-                                             model->fieldIndex(QStringLiteral("BILDID"))),
-                                &view));
+    QVERIFY(model->indexClicked(
+            model->index(model->rowCount() - 1, model->fieldIndex(QStringLiteral("BILDID"))),
+            &view));
     QPointer<BilderPopupWidget> popup = view.findChild<BilderPopupWidget *>();
     QVERIFY(popup);
     popup->close();

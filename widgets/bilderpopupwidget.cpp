@@ -65,8 +65,7 @@ void BilderPopupWidget::bilderEinlesen()
     // The name filter ignores case, the number pattern does not: "bild4_scaled.png"
     // is listed by the folder but gives no picture number.
     const QDir ordner(Einstellungen::instance()->bilderPfad);
-    const QStringList namen =
-            ordner.entryList({ QStringLiteral("Bild*_scaled.png") }, QDir::Files);
+    const QStringList namen = ordner.entryList({ QStringLiteral("Bild*_scaled.png") }, QDir::Files);
     static const QRegularExpression muster(QStringLiteral("Bild(.*)_scaled.png"));
     QList<int> nummern;
     for (const QString &name : namen) {
@@ -107,11 +106,12 @@ void BilderPopupWidget::platzieren(QAbstractItemView *view)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect verfuegbar = screen ? screen->availableGeometry() : QRect();
-    resize(breitestesBild + 30, verfuegbar.height() * 4 / 10);
+    const QSize groesse(breitestesBild + 30, verfuegbar.height() * 4 / 10);
     int y = p.y();
-    if (y + height() > verfuegbar.y() + verfuegbar.height())
-        y = verfuegbar.y() + verfuegbar.height() - height();
-    move(p.x(), y);
+    if (y + groesse.height() > verfuegbar.y() + verfuegbar.height())
+        y = verfuegbar.y() + verfuegbar.height() - groesse.height();
+    // The popup has no frame: its own rectangle is what goes to the cell.
+    setGeometry(QRect(QPoint(p.x(), y), groesse));
 }
 
 void BilderPopupWidget::getBildIdFromItem(QListWidgetItem *item)
