@@ -76,6 +76,12 @@ static QString insertStatement(const QString &name, const QString &id)
                    { sqlQuote(name), sqlNumber(id) });
 }
 
+QString GruppenModel::deleteStatement(const QString &name, const QString &werteIds)
+{
+    return fillSql(QStringLiteral("DELETE  FROM gruppen WHERE BEZEICHNUNG=%1 AND %2"),
+                   { sqlQuote(name), eigeneZeilen(idListe(werteIds)) });
+}
+
 QString GruppenModel::freierName() const
 {
     int hoechste = -1;
@@ -113,10 +119,8 @@ bool GruppenModel::gruppeLoeschen(int row, const QModelIndex &parent)
     const QModelIndex gruppe = index(row, 0);
     if (!gruppe.isValid())
         return false;
-    const QString name = gruppe.data(Qt::DisplayRole).toString();
-    const QString sql = fillSql(QStringLiteral("DELETE  FROM gruppen WHERE BEZEICHNUNG=%1 AND %2"),
-                                { sqlQuote(name),
-                                  eigeneZeilen(idListe(gruppe.data(Qt::UserRole).toString())) });
+    const QString sql = deleteStatement(gruppe.data(Qt::DisplayRole).toString(),
+                                        gruppe.data(Qt::UserRole).toString());
     if (!ausfuehren({ sql }))
         return false;
     return removeRows(row, 1, parent);
@@ -151,10 +155,7 @@ bool GruppenModel::gruppeSchreiben(const QModelIndex &index, const QStringList &
     if (!index.isValid() || index.model() != this)
         return false;
     const QString name = index.data(Qt::DisplayRole).toString();
-    QStringList statements;
-    statements.append(
-            fillSql(QStringLiteral("DELETE  FROM gruppen WHERE BEZEICHNUNG=%1 AND %2"),
-                    { sqlQuote(name), eigeneZeilen(idListe(index.data(Qt::UserRole).toString())) }));
+    QStringList statements { deleteStatement(name, index.data(Qt::UserRole).toString()) };
     for (const QString &id : neueIds)
         statements.append(insertStatement(name, id));
     if (!ausfuehren(statements))

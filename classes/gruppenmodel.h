@@ -47,6 +47,7 @@ private:
     static QSqlDatabase datenbank();
     // The rows of table gruppen that belong to the group with these members.
     static QString eigeneZeilen(const QStringList &ids);
+    static QString deleteStatement(const QString &name, const QString &werteIds);
     bool ausfuehren(const QStringList &statements);
     bool gruppeSchreiben(const QModelIndex &index, const QStringList &neueIds);
     QString freierName() const;
