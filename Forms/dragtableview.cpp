@@ -89,19 +89,20 @@ void DragTableView::setDragMode(int mode, int delay)
 
 void DragTableView::setModel(QAbstractItemModel *newModel)
 {
-    if (QAbstractItemModel *old = model()) {
-        disconnect(old, SIGNAL(saveSelection()), this, SLOT(slotSaveSelection()));
-        disconnect(old, SIGNAL(loadSelection()), this, SLOT(slotLoadSelection()));
-    }
-    QTableView::setModel(newModel);
-    if (!newModel)
-        return;
     // Only the table models have these signals; other models simply keep no
     // selection across a re-query.
-    const QMetaObject *meta = newModel->metaObject();
-    if (meta->indexOfSignal("saveSelection()") >= 0)
+    auto hasSignal = [](const QAbstractItemModel *m, const char *signature) {
+        return m && m->metaObject()->indexOfSignal(signature) >= 0;
+    };
+    QAbstractItemModel *old = model();
+    if (hasSignal(old, "saveSelection()"))
+        disconnect(old, SIGNAL(saveSelection()), this, SLOT(slotSaveSelection()));
+    if (hasSignal(old, "loadSelection()"))
+        disconnect(old, SIGNAL(loadSelection()), this, SLOT(slotLoadSelection()));
+    QTableView::setModel(newModel);
+    if (hasSignal(newModel, "saveSelection()"))
         connect(newModel, SIGNAL(saveSelection()), this, SLOT(slotSaveSelection()));
-    if (meta->indexOfSignal("loadSelection()") >= 0)
+    if (hasSignal(newModel, "loadSelection()"))
         connect(newModel, SIGNAL(loadSelection()), this, SLOT(slotLoadSelection()));
 }
 

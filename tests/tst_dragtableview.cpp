@@ -496,6 +496,9 @@ void TestDragTableView::deleteClearsOnlyEditableShownCells()
     // Rows 0 and 1 entirely: the id (hidden), TYP1, FLAG_M (BOOL) and BREITE.
     view.selectionModel()->select(QItemSelection(model.index(0, 0), model.index(1, 3)),
                                   QItemSelectionModel::ClearAndSelect);
+    // The new-record row has nothing to clear.
+    QVERIFY(model.isNewRecordRow(4));
+    view.selectionModel()->select(model.index(4, 1), QItemSelectionModel::Select);
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Delete);
     using Cell = QPair<int, int>;
@@ -507,6 +510,7 @@ void TestDragTableView::deleteClearsOnlyEditableShownCells()
     QCOMPARE(model.data(model.index(0, 3), Qt::EditRole).toInt(), 80);
     QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toInt(), 100);
     QCOMPARE(model.data(model.index(1, 2)).toString(), QStringLiteral("\u00d7"));
+    QCOMPARE(model.rowCount(), 5);
     // Other keys still reach the view.
     view.selectionModel()->setCurrentIndex(model.index(1, 1), QItemSelectionModel::NoUpdate);
     QTest::keyClick(&view, Qt::Key_Down);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editablesqlquerymodel.h"
+
+// The manufacturer lists (table Hersteller): names edited in place, new
+// manufacturers through the new-record row, deletion with all appliances and
+// value rows, and pasting copied appliances into manufacturers.
+class HerstellerModel : public EditableSqlQueryModel
+{
+    Q_OBJECT
+public:
+    explicit HerstellerModel(QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+signals:
+    void geraeteHinzuaddiert();
+
+private slots:
+    void datenLoeschen(const QList<int> &rows);
+    void datenEinfuegen(const QList<int> &rows);
+
+private:
+    // The manufacturer id of a row: the unedited query value of column 0.
+    int herstellerId(int row) const;
+    QList<int> idsVon(const QString &sqlTemplate, int id) const;
+    // Runs a record operation's statement and hands it to the journal.
+    void ausfuehren(const QString &statement);
+    void neuLaden();
+};
