@@ -11,11 +11,6 @@ BaustoffeModel::BaustoffeModel(QObject *parent)
 {
 }
 
-int BaustoffeModel::baustoffId(int row) const
-{
-    return QSqlQueryModel::data(index(row, 0), Qt::EditRole).toInt();
-}
-
 bool BaustoffeModel::lambdaGesperrt(const QModelIndex &index) const
 {
     if (!index.isValid() || index.row() >= queryRowCount())
@@ -83,39 +78,16 @@ bool BaustoffeModel::setData(const QModelIndex &index, const QVariant &value, in
 
     if (!EditableSqlQueryModel::setData(index, value, role))
         return false;
-    const QString sql = fillSql(QStringLiteral("UPDATE Baustoffe SET %1=%2 WHERE id=%3"),
-                                { columnName(index), sqlQuote(value.toString()),
-                                  QString::number(baustoffId(index.row())) });
-    const bool ok = writeStatement(sql, index);
-    einstellungen->journalSchreiben(sql);
-    return ok;
+    return writeCell(QStringLiteral("Baustoffe"), QStringLiteral("id"), storedId(index.row()),
+                     index, value);
 }
 
 void BaustoffeModel::datenDuplizieren(QList<int> rows)
 {
-    Einstellungen *einstellungen = Einstellungen::instance();
-    const QSqlDatabase db = database();
-    for (int row : qAsConst(rows)) {
-        if (row >= 0 && row < queryRowCount())
-            einstellungen->datensatzDuplizieren(QStringLiteral("Baustoffe"), QStringLiteral("Id"),
-                                                baustoffId(row), db);
-    }
-    refresh();
+    duplicateRecords(QStringLiteral("Baustoffe"), QStringLiteral("Id"), rows);
 }
 
 void BaustoffeModel::datenLoeschen(QList<int> rows)
 {
-    Einstellungen *einstellungen = Einstellungen::instance();
-    QList<int> ids;
-    for (int row : qAsConst(rows)) {
-        if (row >= 0 && row < queryRowCount())
-            ids.append(baustoffId(row));
-    }
-    for (int id : qAsConst(ids)) {
-        const QString sql = fillSql(QStringLiteral("DELETE FROM Baustoffe WHERE Id=%1"),
-                                    { QString::number(id) });
-        writeStatement(sql);
-        einstellungen->journalSchreiben(sql);
-    }
-    refresh();
+    deleteRecords(QStringLiteral("Baustoffe"), QStringLiteral("Id"), rows);
 }

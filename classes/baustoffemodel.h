@@ -25,7 +25,6 @@ public slots:
     void datenLoeschen(QList<int> rows);
 
 private:
-    int baustoffId(int row) const;
     // The Lambda cell of a material whose stored LambdaBer is not blank.
     bool lambdaGesperrt(const QModelIndex &index) const;
 };

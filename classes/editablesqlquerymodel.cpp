@@ -6,6 +6,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QDataStream>
+#include <QDate>
+#include <QDebug>
 #include <QFont>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -424,4 +426,91 @@ bool EditableSqlQueryModel::indexClicked(QModelIndex index, QAbstractItemView *)
     const int n = data(index, Qt::EditRole).toInt();
     setData(index, (n + 1) % 2, Qt::EditRole);
     return true;
+}
+
+int EditableSqlQueryModel::storedId(int row) const
+{
+    return QSqlQueryModel::data(index(row, 0), Qt::EditRole).toInt();
+}
+
+QList<int> EditableSqlQueryModel::storedIds(const QList<int> &rows) const
+{
+    QList<int> ids;
+    for (int row : rows) {
+        if (row >= 0 && row < queryRowCount())
+            ids.append(storedId(row));
+    }
+    return ids;
+}
+
+bool EditableSqlQueryModel::writeCell(const QString &table, const QString &idColumn, int id,
+                                      const QModelIndex &index, const QVariant &value)
+{
+    const QString statement = fillSql(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4=%5"),
+                                      { table, columnName(index), sqlQuote(value.toString()),
+                                        idColumn, QString::number(id) });
+    const bool ok = writeStatement(statement, index);
+    Einstellungen::instance()->journalSchreiben(statement);
+    return ok;
+}
+
+void EditableSqlQueryModel::duplicateRecords(const QString &table, const QString &idColumn,
+                                             const QList<int> &rows)
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const QSqlDatabase db = database();
+    for (int id : storedIds(rows))
+        einstellungen->datensatzDuplizieren(table, idColumn, id, db);
+    refresh();
+}
+
+void EditableSqlQueryModel::deleteRecords(const QString &table, const QString &idColumn,
+                                          const QList<int> &rows)
+{
+    // The ids first: the rows stay where they are until the refresh.
+    const QList<int> ids = storedIds(rows);
+    for (int id : ids) {
+        const QString statement = fillSql(QStringLiteral("DELETE FROM %1 WHERE %2=%3"),
+                                          { table, idColumn, QString::number(id) });
+        writeStatement(statement);
+        Einstellungen::instance()->journalSchreiben(statement);
+    }
+    refresh();
+}
+
+void EditableSqlQueryModel::runAndJournal(const QString &statement)
+{
+    QSqlQuery query(database());
+    if (!query.exec(statement))
+        qWarning() << "Statement failed:" << statement << query.lastError().text();
+    Einstellungen::instance()->journalSchreiben(statement);
+}
+
+void EditableSqlQueryModel::copyValueRows(int source, int target)
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const QSqlDatabase db = database();
+    // All ids first: the copies land in the very table being read.
+    QList<int> werteIds;
+    QSqlQuery query(db);
+    if (query.exec(fillSql(QStringLiteral("SELECT WerteId FROM Werte WHERE Geraet=%1"),
+                           { QString::number(source) }))) {
+        while (query.next())
+            werteIds.append(query.value(0).toInt());
+    }
+    const QString heute =
+            sqlQuote(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    for (int werteId : qAsConst(werteIds)) {
+        const int kopie = einstellungen->datensatzDuplizieren(QStringLiteral("Werte"),
+                                                              QStringLiteral("WerteId"),
+                                                              werteId, db);
+        qDebug() << "Copy Werte" << werteId << kopie;
+        if (kopie == -1)
+            continue;
+        runAndJournal(fillSql(QStringLiteral("UPDATE Werte SET Geraet=%1 WHERE WerteId=%2"),
+                              { QString::number(target), QString::number(kopie) }));
+        runAndJournal(fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1,AUSATZRINGEID=0,"
+                                             "BEMERKUNGID=0 WHERE WerteId=%2"),
+                              { heute, QString::number(kopie) }));
+    }
 }

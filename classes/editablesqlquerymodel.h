@@ -109,6 +109,30 @@ public:
     QString sql;
     QString connectionName;
 
+protected:
+    // The record id of a row: the stored value of column 0, whatever edit is
+    // pending there; 0 outside the query rows.
+    int storedId(int row) const;
+    // The stored ids of those of the rows that are query rows, in their order.
+    QList<int> storedIds(const QList<int> &rows) const;
+    // Writes the edit of a stored record's cell, "UPDATE table SET
+    // <column>=<value> WHERE idColumn=id", through writeStatement() and
+    // journals it, whether or not it succeeded. Returns whether it did.
+    bool writeCell(const QString &table, const QString &idColumn, int id,
+                   const QModelIndex &index, const QVariant &value);
+    // Duplicates the records of the query rows among rows, then reads anew.
+    void duplicateRecords(const QString &table, const QString &idColumn,
+                          const QList<int> &rows);
+    // Deletes the records of the query rows among rows, each statement
+    // journaled, then reads anew.
+    void deleteRecords(const QString &table, const QString &idColumn, const QList<int> &rows);
+    // Runs a statement of a record operation that spans several tables and
+    // journals it; a failure is only logged, the operation goes on.
+    void runAndJournal(const QString &statement);
+    // Copies every value row of appliance source to appliance target: a new
+    // WerteId each, today's entry date and no source or attachment link.
+    void copyValueRows(int source, int target);
+
 private:
     void readColumnKinds(const QString &statement, const QSqlDatabase &db);
     void fetchAll();

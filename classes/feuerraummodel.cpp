@@ -8,12 +8,6 @@ FeuerraumModel::FeuerraumModel(QObject *parent)
 {
 }
 
-// Always the stored id, whatever is pending in the Id cell.
-int FeuerraumModel::feuerraumId(int row) const
-{
-    return QSqlQueryModel::data(index(row, 0), Qt::EditRole).toInt();
-}
-
 int FeuerraumModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -58,50 +52,21 @@ bool FeuerraumModel::setData(const QModelIndex &index, const QVariant &value, in
 
     if (!EditableSqlQueryModel::setData(index, value, role))
         return false;
-    const QString sql = fillSql(QStringLiteral("UPDATE Gkostand SET %1=%2 WHERE id=%3"),
-                                { columnName(index), sqlQuote(value.toString()),
-                                  QString::number(feuerraumId(index.row())) });
-    const bool ok = writeStatement(sql, index);
-    einstellungen->journalSchreiben(sql);
-    return ok;
+    return writeCell(QStringLiteral("Gkostand"), QStringLiteral("id"), storedId(index.row()),
+                     index, value);
 }
 
 void FeuerraumModel::datenKopieren(QList<int> rows)
 {
-    QList<int> ids;
-    for (int row : qAsConst(rows)) {
-        if (row >= 0 && row < queryRowCount())
-            ids.append(feuerraumId(row));
-    }
-    Einstellungen::instance()->kopierteFeuerraeume = joinIds(ids);
+    Einstellungen::instance()->kopierteFeuerraeume = joinIds(storedIds(rows));
 }
 
 void FeuerraumModel::datenDuplizieren(QList<int> rows)
 {
-    Einstellungen *einstellungen = Einstellungen::instance();
-    const QSqlDatabase db = database();
-    for (int row : qAsConst(rows)) {
-        if (row >= 0 && row < queryRowCount())
-            einstellungen->datensatzDuplizieren(QStringLiteral("Gkostand"), QStringLiteral("Id"),
-                                                feuerraumId(row), db);
-    }
-    refresh();
+    duplicateRecords(QStringLiteral("Gkostand"), QStringLiteral("Id"), rows);
 }
 
 void FeuerraumModel::datenLoeschen(QList<int> rows)
 {
-    Einstellungen *einstellungen = Einstellungen::instance();
-    // The ids first: the rows stay where they are until the refresh.
-    QList<int> ids;
-    for (int row : qAsConst(rows)) {
-        if (row >= 0 && row < queryRowCount())
-            ids.append(feuerraumId(row));
-    }
-    for (int id : qAsConst(ids)) {
-        const QString sql = fillSql(QStringLiteral("DELETE FROM Gkostand WHERE Id=%1"),
-                                    { QString::number(id) });
-        writeStatement(sql);
-        einstellungen->journalSchreiben(sql);
-    }
-    refresh();
+    deleteRecords(QStringLiteral("Gkostand"), QStringLiteral("Id"), rows);
 }

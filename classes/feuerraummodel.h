@@ -25,7 +25,4 @@ public slots:
     void datenKopieren(QList<int> rows);
     void datenDuplizieren(QList<int> rows);
     void datenLoeschen(QList<int> rows);
-
-private:
-    int feuerraumId(int row) const;
 };

@@ -5,21 +5,14 @@
 
 #include <algorithm>
 
-#include <QDate>
 #include <QDebug>
 #include <QHash>
 #include <QMimeData>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
 const QString markColumn = QStringLiteral("XXXDINPLUS");
-
-QString heute()
-{
-    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 // A search text as the quoted LIKE pattern '%text%': quotes doubled, while "%"
 // and "_" typed by the user keep working as wildcards.
@@ -128,11 +121,6 @@ void GeraeteModel::updateWerteIds()
         werteIdListen.append(werteIds.value(id).join(QLatin1Char('#')));
 }
 
-int GeraeteModel::geraetId(int row) const
-{
-    return QSqlQueryModel::data(QSqlQueryModel::index(row, 0), Qt::EditRole).toInt();
-}
-
 int GeraeteModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
@@ -219,12 +207,8 @@ bool GeraeteModel::setData(const QModelIndex &index, const QVariant &value, int 
 
     if (!EditableSqlQueryModel::setData(index, value, role))
         return false;
-    const QString statement = fillSql(QStringLiteral("UPDATE Geraete SET %1=%2 WHERE tirsoid=%3"),
-                                { spalte, sqlQuote(value.toString()),
-                                  QString::number(geraetId(index.row())) });
-    const bool ok = writeStatement(statement, index);
-    e->journalSchreiben(statement);
-    return ok;
+    return writeCell(QStringLiteral("Geraete"), QStringLiteral("tirsoid"), storedId(index.row()),
+                     index, value);
 }
 
 QStringList GeraeteModel::mimeTypes() const
@@ -306,31 +290,11 @@ bool GeraeteModel::isDinplusMarkAll() const
     return true;
 }
 
-void GeraeteModel::ausfuehren(const QString &statement)
-{
-    QSqlQuery query(database());
-    if (!query.exec(statement))
-        qWarning() << "Statement failed:" << statement << query.lastError().text();
-    Einstellungen::instance()->journalSchreiben(statement);
-}
-
-QList<int> GeraeteModel::werteIdsVon(int geraet) const
-{
-    QList<int> ids;
-    QSqlQuery query(database());
-    if (query.exec(fillSql(QStringLiteral("SELECT WerteId FROM Werte WHERE Geraet=%1"),
-                           { QString::number(geraet) }))) {
-        while (query.next())
-            ids.append(query.value(0).toInt());
-    }
-    return ids;
-}
-
 void GeraeteModel::datenKopieren(const QList<int> &rows)
 {
     QList<int> ids;
     for (int row : rows)
-        ids.append(geraetId(row));
+        ids.append(storedId(row));
     Einstellungen::instance()->kopierteGeraete = joinIds(ids);
     qDebug() << Einstellungen::instance()->kopierteGeraete;
 }
@@ -341,27 +305,13 @@ void GeraeteModel::datenDuplizieren(const QList<int> &rows)
     const QSqlDatabase db = database();
     QList<int> quellen;
     for (int row : rows)
-        quellen.append(geraetId(row));
+        quellen.append(storedId(row));
 
     for (int quelle : qAsConst(quellen)) {
         const int neu = e->datensatzDuplizieren(QStringLiteral("Geraete"),
                                                 QStringLiteral("TirsoId"), quelle, db);
-        if (neu == -1)
-            continue;
-        // The ids are read in full before the first copy lands in the same table.
-        const QList<int> werte = werteIdsVon(quelle);
-        for (int werteId : werte) {
-            qDebug() << werteId;
-            const int neuWert = e->datensatzDuplizieren(QStringLiteral("Werte"),
-                                                        QStringLiteral("WerteId"), werteId, db);
-            if (neuWert == -1)
-                continue;
-            ausfuehren(fillSql(QStringLiteral("UPDATE Werte SET Geraet=%1 WHERE WerteId=%2"),
-                               { QString::number(neu), QString::number(neuWert) }));
-            ausfuehren(fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1,AUSATZRINGEID=0,"
-                                              "BEMERKUNGID=0 WHERE WerteId=%2"),
-                               { sqlQuote(heute()), QString::number(neuWert) }));
-        }
+        if (neu != -1)
+            copyValueRows(quelle, neu);
     }
     refresh();
 }
@@ -370,11 +320,11 @@ void GeraeteModel::datenLoeschen(const QList<int> &rows)
 {
     QList<int> ids;
     for (int row : rows)
-        ids.append(geraetId(row));
+        ids.append(storedId(row));
     for (int id : qAsConst(ids)) {
         const QString geraet = QString::number(id);
-        ausfuehren(fillSql(QStringLiteral("DELETE FROM Geraete WHERE tirsoid=%1"), { geraet }));
-        ausfuehren(fillSql(QStringLiteral("DELETE FROM Werte WHERE geraet=%1"), { geraet }));
+        runAndJournal(fillSql(QStringLiteral("DELETE FROM Geraete WHERE tirsoid=%1"), { geraet }));
+        runAndJournal(fillSql(QStringLiteral("DELETE FROM Werte WHERE geraet=%1"), { geraet }));
     }
     refresh();
     emit werteAktualisieren();
@@ -385,7 +335,7 @@ void GeraeteModel::datenEinfuegen(const QList<int> &rows)
     Einstellungen *e = Einstellungen::instance();
     QList<int> ziele;
     for (int row : rows)
-        ziele.append(geraetId(row));
+        ziele.append(storedId(row));
     const QList<int> kopiert = splitIds(e->kopierteWerte);
 
     for (int ziel : qAsConst(ziele)) {
@@ -395,14 +345,14 @@ void GeraeteModel::datenEinfuegen(const QList<int> &rows)
             qDebug() << "Werte " << neu;
             if (neu == -1)
                 continue;
-            ausfuehren(fillSql(QStringLiteral("CREATE TEMP TABLE TBL  AS SELECT * FROM Werte "
-                                              "WHERE WerteId=%1"),
-                               { QString::number(werteId) }));
-            ausfuehren(fillSql(QStringLiteral("UPDATE TBL  SET WerteId=%1, Geraet=%2, "
-                                              "AUSATZRINGEID=0,BEMERKUNGID=0"),
-                               { QString::number(neu), QString::number(ziel) }));
-            ausfuehren(QStringLiteral("INSERT INTO Werte SELECT * FROM TBL"));
-            ausfuehren(QStringLiteral("DROP TABLE TBL"));
+            runAndJournal(fillSql(QStringLiteral("CREATE TEMP TABLE TBL  AS SELECT * FROM Werte "
+                                                 "WHERE WerteId=%1"),
+                                  { QString::number(werteId) }));
+            runAndJournal(fillSql(QStringLiteral("UPDATE TBL  SET WerteId=%1, Geraet=%2, "
+                                                 "AUSATZRINGEID=0,BEMERKUNGID=0"),
+                                  { QString::number(neu), QString::number(ziel) }));
+            runAndJournal(QStringLiteral("INSERT INTO Werte SELECT * FROM TBL"));
+            runAndJournal(QStringLiteral("DROP TABLE TBL"));
         }
     }
     emit werteAktualisieren();

@@ -52,10 +52,4 @@ private slots:
     void datenEinfuegen(const QList<int> &rows);
     void removeFromGroup(const QList<int> &rows);
 
-private:
-    // The appliance id of a row: the unedited query value of column 0.
-    int geraetId(int row) const;
-    QList<int> werteIdsVon(int geraet) const;
-    // Runs a record operation's statement and hands it to the journal.
-    void ausfuehren(const QString &statement);
 };

@@ -24,10 +24,5 @@ private slots:
     void datenEinfuegen(const QList<int> &rows);
 
 private:
-    // The manufacturer id of a row: the unedited query value of column 0.
-    int herstellerId(int row) const;
-    QList<int> idsVon(const QString &sqlTemplate, int id) const;
-    // Runs a record operation's statement and hands it to the journal.
-    void ausfuehren(const QString &statement);
     void neuLaden();
 };

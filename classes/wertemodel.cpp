@@ -103,18 +103,18 @@ void WerteModel::select()
     QString sql;
     if (!e->filterAll.isEmpty()) {
         // The global search bar holds an SQL condition and goes in as typed.
-        sql = fillSql(tr("SELECT %1 FROM Werte WHERE Geraet=%2  AND WerteId IN (SELECT WerteId "
-                         "FROM Geraete INNER JOIN Werte ON Geraete.TirsoId=Werte.Geraet WHERE "
-                         "%3) ORDER BY Bemerkung"),
+        sql = fillSql(QStringLiteral("SELECT %1 FROM Werte WHERE Geraet=%2  AND WerteId IN "
+                                     "(SELECT WerteId FROM Geraete INNER JOIN Werte ON "
+                                     "Geraete.TirsoId=Werte.Geraet WHERE %3) ORDER BY Bemerkung"),
                       { e->werteFelder, QString::number(e->geraetId), e->filterAll });
     } else if (!e->filterWerte.isEmpty()) {
         // "%" and "_" of the search text stay LIKE wildcards.
-        sql = fillSql(tr("select %1 from Werte where Geraet=%2 AND bemerkung LIKE %3 ORDER BY "
-                         "Bemerkung"),
+        sql = fillSql(QStringLiteral("select %1 from Werte where Geraet=%2 AND bemerkung LIKE "
+                                     "%3 ORDER BY Bemerkung"),
                       { e->werteFelder, QString::number(e->geraetId),
                         sqlQuote(QLatin1Char('%') + e->filterWerte + QLatin1Char('%')) });
     } else {
-        sql = fillSql(tr("select %1 from Werte where Geraet=%2 ORDER BY Bemerkung"),
+        sql = fillSql(QStringLiteral("select %1 from Werte where Geraet=%2 ORDER BY Bemerkung"),
                       { e->werteFelder, QString::number(e->geraetId) });
     }
     setQuery(sql, QSqlDatabase::database(QStringLiteral("Korvat")));
@@ -363,19 +363,23 @@ bool WerteModel::dinplus(int row) const
     return queryValue(row, column).toBool();
 }
 
+bool WerteModel::dinplusSchreiben(int row, bool on)
+{
+    const QString sql = fillSql(QStringLiteral("UPDATE werte SET dinplus=%1 WHERE werteid=%2"),
+                                { QString::number(on ? 1 : 0),
+                                  QString::number(data(index(row, 0), Qt::DisplayRole).toInt()) });
+    const bool ok = writeStatement(sql);
+    Einstellungen::instance()->journalSchreiben(sql);
+    return ok;
+}
+
 void WerteModel::setDinplusAll(bool on)
 {
     const int rows = queryRowCount();
     for (int row = 0; row < rows; ++row) {
-        const QString sql =
-                fillSql(QStringLiteral("UPDATE werte SET dinplus=%1 WHERE werteid=%2"),
-                        { QString::number(on ? 1 : 0),
-                          QString::number(data(index(row, 0), Qt::DisplayRole).toInt()) });
-        const bool ok = writeStatement(sql);
-        Einstellungen::instance()->journalSchreiben(sql);
         // A flag that the database refused is not shown as set; the remaining
         // rows would fail alike, so one report is enough.
-        if (!ok)
+        if (!dinplusSchreiben(row, on))
             break;
         dinplusFlags.insert(row, on);
     }
@@ -386,14 +390,7 @@ void WerteModel::setDinplusAll(bool on)
 
 void WerteModel::setDinplus(int row, bool on)
 {
-    if (row < 0 || row >= queryRowCount())
-        return;
-    const QString sql = fillSql(QStringLiteral("UPDATE werte SET dinplus=%1 WHERE werteid=%2"),
-                                { QString::number(on ? 1 : 0),
-                                  QString::number(data(index(row, 0), Qt::DisplayRole).toInt()) });
-    const bool ok = writeStatement(sql);
-    Einstellungen::instance()->journalSchreiben(sql);
-    if (!ok)
+    if (row < 0 || row >= queryRowCount() || !dinplusSchreiben(row, on))
         return;
     dinplusFlags.insert(row, on);
     const int column = dinplusColumn();
@@ -430,12 +427,8 @@ bool WerteModel::setData(const QModelIndex &index, const QVariant &value, int ro
 
     if (!EditableSqlQueryModel::setData(index, value, role))
         return false;
-    const QString sql = fillSql(QStringLiteral("UPDATE werte SET %1=%2 WHERE werteid=%3"),
-                                { columnName(index), sqlQuote(value.toString()),
-                                  QString::number(werteId(index.row())) });
-    const bool ok = writeStatement(sql, index);
-    Einstellungen::instance()->journalSchreiben(sql);
-    if (!ok)
+    if (!writeCell(QStringLiteral("werte"), QStringLiteral("werteid"), werteId(index.row()), index,
+                   value))
         return false;
     if (Einstellungen::instance()->erfassdatumAuto)
         erfassdatumSetzen(index, role);
@@ -584,18 +577,7 @@ void WerteModel::datenDuplizieren(QList<int> rows)
 
 void WerteModel::datenLoeschen(QList<int> rows)
 {
-    QList<int> ids;
-    for (int row : qAsConst(rows)) {
-        if (isQueryRow(row))
-            ids << werteId(row);
-    }
-    for (int id : qAsConst(ids)) {
-        const QString sql = fillSql(QStringLiteral("DELETE FROM Werte WHERE WerteId=%1"),
-                                    { QString::number(id) });
-        writeStatement(sql);
-        Einstellungen::instance()->journalSchreiben(sql);
-    }
-    refresh();
+    deleteRecords(QStringLiteral("Werte"), QStringLiteral("WerteId"), rows);
 }
 
 void WerteModel::removeFromGroup(QList<int> rows)

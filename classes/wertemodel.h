@@ -73,6 +73,9 @@ private:
     bool isQueryRow(int row) const;
     int werteId(int row) const;
     void clearRowCaches();
+    // Writes the DINplus flag of a query row and journals it; false when the
+    // database refused it.
+    bool dinplusSchreiben(int row, bool on);
 
     bool neuerDatensatz(const QModelIndex &index, const QVariant &value);
     void erfassdatumSetzen(const QModelIndex &index, int role);
