@@ -63,11 +63,11 @@ public:
     // Opens or closes the value list as a click of its button would.
     void clickListButton();
 
-    // The item texts of a value-list specification such as
+    // The item texts of a value-list setting such as
     // "1:5:0.5;6:20:1;22:34:2;35:200:5": single values as written, ranges
     // "from:to:step" counted up. A range that cannot advance is skipped and
     // one range gives at most maxListItemsPerRange items, so that a careless
-    // specification can never hang the field.
+    // setting can never hang the field.
     static QStringList listItems(const QString &werte);
     static constexpr int maxListItemsPerRange = 10000;
 
