@@ -1,7 +1,17 @@
 #include "mainwindow.h"
 
+#include "baustoffemodel.h"
+#include "dragtableview.h"
+#include "editablesqlquerymodeldelegate.h"
+#include "editablesqlquerymodelformdelegate.h"
 #include "einstellungen.h"
+#include "feuerraummodel.h"
+#include "geraetemodel.h"
+#include "gruppenmodel.h"
+#include "gruppenview.h"
+#include "herstellermodel.h"
 #include "sqltext.h"
+#include "wertemodel.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -10,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QMap>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -71,6 +82,15 @@ void verbindungEntfernen(const QString &name)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// The record id of an index's row: column 0 as shown, as an integer; 0 for
+// an invalid index and for the new-record row.
+int zeilenId(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return 0;
+    return index.sibling(index.row(), 0).data(Qt::DisplayRole).toInt();
 }
 
 } // namespace
@@ -283,11 +303,14 @@ QSqlError MainWindow::openDataBase(const QString &file)
     if (sentroxFehler.type() != QSqlError::NoError && hauptOffen)
         result = sentroxFehler;
 
+    modelleAnlegen();
+
     gliederView->hide();
     einstellungen->geraetId = -1;
 
     updateMenueAufbauen(db, file);
     if (einstellungen->einzelHerstellerModus) {
+        showGeraete();
         toolButtonShowGruppen->hide();
         tableHersteller->hide();
         gruppenView2->hide();
@@ -295,6 +318,7 @@ QSqlError MainWindow::openDataBase(const QString &file)
         menubar->hide();
     } else {
         einstellungen->herstellerId = -1;
+        showHersteller();
         toolButtonShowGruppen->hide();
         gruppenView2->hide();
     }
@@ -307,7 +331,63 @@ QSqlError MainWindow::openDataBase(const QString &file)
                              settings.value(QStringLiteral("tableAGWerteSS")).toList());
     }
 
+    // The record forms: queried only when a record is opened in them.
+    geraeteFormModel = new GeraeteModel(this);
+    meldenBeiSchreibfehler(geraeteFormModel);
+    geraeteMapper->setModel(geraeteFormModel);
+    geraeteMapper->setItemDelegate(new EditableSqlQueryModelFormDelegate(geraeteFormModel));
+    werteFormModel = new WerteModel(this);
+    meldenBeiSchreibfehler(werteFormModel);
+    werteMapper->setModel(werteFormModel);
+    werteMapper->setItemDelegate(new EditableSqlQueryModelFormDelegate(werteFormModel));
+
     return result;
+}
+
+void MainWindow::modelleAnlegen()
+{
+    herstellerModel = new HerstellerModel(tableHersteller);
+    meldenBeiSchreibfehler(herstellerModel);
+    tableHersteller->setModel(herstellerModel);
+    tableHersteller->setItemDelegate(new EditableSqlQueryModelDelegate(herstellerModel));
+    connect(herstellerModel, SIGNAL(geraeteHinzuaddiert()), this, SLOT(showGeraete()));
+    connect(tableHersteller->selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)),
+            this, SLOT(slotHerstellerActivated(QModelIndex,QModelIndex)));
+
+    geraeteModel = new GeraeteModel(tableGeraete);
+    meldenBeiSchreibfehler(geraeteModel);
+    tableGeraete->setModel(geraeteModel);
+    tableGeraete->setItemDelegate(new EditableSqlQueryModelDelegate(geraeteModel));
+    connect(geraeteModel, SIGNAL(currentGroupChangedTo(QString)), this,
+            SLOT(currentGroupChangedTo(QString)));
+    connect(geraeteModel, SIGNAL(werteAktualisieren()), this, SLOT(showWerte()));
+    connect(tableGeraete->selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)),
+            this, SLOT(slotGeraetActivated(QModelIndex)));
+
+    werteModel = new WerteModel(tableAGWerte);
+    meldenBeiSchreibfehler(werteModel);
+    tableAGWerte->setModel(werteModel);
+    tableAGWerte->setItemDelegate(new EditableSqlQueryModelDelegate(werteModel));
+    connect(werteModel, SIGNAL(currentGroupChangedTo(QString)), this,
+            SLOT(currentGroupChangedTo(QString)));
+
+    gruppenModel = new GruppenModel(this);
+    meldenBeiSchreibfehler(gruppenModel);
+    gruppenView->setModel(gruppenModel);
+    connect(gruppenView->selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)),
+            this, SLOT(slotGruppeActivated(QModelIndex)));
+
+    gruppenModel2 = new GruppenModel(this);
+    meldenBeiSchreibfehler(gruppenModel2);
+    gruppenView2->setModel(gruppenModel2);
+    connect(gruppenView2->selectionModel(), SIGNAL(currentRowChanged(QModelIndex,QModelIndex)),
+            this, SLOT(slotGruppeActivated(QModelIndex)));
+}
+
+template<typename Model>
+void MainWindow::meldenBeiSchreibfehler(Model *model)
+{
+    connect(model, &Model::writeFailed, this, &MainWindow::schreibfehlerMelden);
 }
 
 void MainWindow::updateMenueAufbauen(const QSqlDatabase &db, const QString &file)
@@ -396,6 +476,9 @@ void MainWindow::setEditierModus(MainWindow::EditierModus modus)
     }
     tableGeraete->setEditTriggers(daten);
     tableAGWerte->setEditTriggers(daten);
+    const int ziehen = modus == SofortBearbeiten ? 0 : 3;
+    tableGeraete->setDragMode(ziehen, 500);
+    tableAGWerte->setDragMode(ziehen, 500);
     tableHersteller->setEditTriggers(listen);
     tableFRHersteller->setEditTriggers(listen);
     tableFRTypen->setEditTriggers(daten);
@@ -412,33 +495,128 @@ void MainWindow::listenBreiteAnpassen(QTableView *view)
     view->setFixedWidth(view->columnWidth(1) + view->verticalHeader()->width() + 25);
 }
 
-void MainWindow::showHersteller() {}
-
-void MainWindow::showGeraete() {}
-
-void MainWindow::showWerte() {}
-
-void MainWindow::showGruppen() {}
+void MainWindow::showHersteller()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    // The global search bar holds an SQL condition by design.
+    const QString sql = einstellungen->filterAll.isEmpty()
+            ? QStringLiteral("Select Id, Name from Hersteller where Tirso<>0 order by lower(Name)")
+            : fillSql(QStringLiteral("SELECT Id, Name from Hersteller WHERE Tirso<>0 AND Id IN "
+                                     "(SELECT DISTINCT HRSTID FROM Geraete INNER JOIN Werte ON "
+                                     "Geraete.TirsoId=Werte.Geraet WHERE %1) ORDER BY lower(Name)"),
+                      { einstellungen->filterAll });
+    herstellerModel->setQuery(sql, korvatDb());
+    while (herstellerModel->canFetchMore())
+        herstellerModel->fetchMore();
+    listenBreiteAnpassen(tableHersteller);
+    einstellungen->herstellerId = -1;
+    if (herstellerModel->rowCount() == 0) {
+        showGeraete();
+        return;
+    }
+    tableHersteller->selectionModel()->setCurrentIndex(herstellerModel->index(0, 1),
+                                                       QItemSelectionModel::Select);
+}
 
 void MainWindow::slotHerstellerActivated(const QModelIndex &current, const QModelIndex &previous)
 {
-    Q_UNUSED(current)
-    Q_UNUSED(previous)
+    if (current.row() == previous.row())
+        return;
+    Einstellungen::instance()->herstellerId = zeilenId(current);
+    showGeraete();
+    gruppenFilter.clear();
+    geraeteModel->setCurrentGroup(gruppenFilter);
+    werteModel->setCurrentGroup(gruppenFilter);
+    showGruppen();
+}
+
+void MainWindow::showGeraete()
+{
+    if (!geraeteModel)
+        return;
+    geraeteModel->select();
+    tableGeraete->hideColumn(0);
+    tableGeraete->hideColumn(1);
+    Einstellungen *einstellungen = Einstellungen::instance();
+    einstellungen->geraetId = -1;
+    einstellungen->nhfQuelleWerteId = -1;
+    if (geraeteModel->rowCount() == 0) {
+        showWerte();
+        return;
+    }
+    tableGeraete->selectionModel()->setCurrentIndex(
+            geraeteModel->index(0, 2),
+            QItemSelectionModel::Clear | QItemSelectionModel::Select);
 }
 
 void MainWindow::slotGeraetActivated(const QModelIndex &current)
 {
-    Q_UNUSED(current)
+    Einstellungen::instance()->geraetId = zeilenId(current);
+    showWerte();
+}
+
+void MainWindow::showWerte()
+{
+    if (!werteModel)
+        return;
+    werteModel->select();
+    tableAGWerte->hideColumn(0);
+    tableAGWerte->hideColumn(1);
+    tableAGWerte->resizeColumnsToContents();
+}
+
+void MainWindow::showGruppen()
+{
+    gruppenModel->clear();
+    gruppenModel->setColumnCount(1);
+    gruppenModel->setHorizontalHeaderLabels({ tr("Gruppe") });
+    QSqlQuery query(korvatDb());
+    query.exec(fillSql(QStringLiteral(
+                               "SELECT gruppen.bezeichnung, gruppen.werteid  FROM hersteller "
+                               "INNER JOIN geraete ON hersteller.id=geraete.hrstid  INNER JOIN "
+                               "werte ON geraete.tirsoid=werte.geraet  INNER JOIN gruppen ON "
+                               "werte.werteid=gruppen.werteid  WHERE hersteller.id=%1"),
+                       { QString::number(Einstellungen::instance()->herstellerId) }));
+    QMap<QString, QStringList> gruppen;
+    while (query.next())
+        gruppen[query.value(0).toString()].append(query.value(1).toString());
+    for (auto it = gruppen.cbegin(); it != gruppen.cend(); ++it) {
+        QString name = it.key();
+        gruppenModel->gruppeHinzufuegen(name, it.value().join(QLatin1Char('#')), false);
+    }
 }
 
 void MainWindow::slotGruppeActivated(const QModelIndex &current)
 {
-    Q_UNUSED(current)
+    gruppenFilter = current.isValid() ? current.data(Qt::UserRole).toString() : QString();
+    if (geraeteModel)
+        geraeteModel->setCurrentGroup(gruppenFilter);
+    if (werteModel)
+        werteModel->setCurrentGroup(gruppenFilter);
 }
 
 void MainWindow::currentGroupChangedTo(const QString &group)
 {
-    Q_UNUSED(group)
+    GruppenView *view = nullptr;
+    GruppenModel *model = nullptr;
+    if (gruppenView->isVisible()) {
+        view = gruppenView;
+        model = gruppenModel;
+    } else if (gruppenView2->isVisible()) {
+        view = gruppenView2;
+        model = gruppenModel2;
+    } else {
+        return;
+    }
+    const QModelIndex index = view->currentIndex();
+    if (!index.isValid() || !model)
+        return;
+    gruppenFilter = group;
+    if (sender() == geraeteModel)
+        werteModel->setCurrentGroup(gruppenFilter);
+    else if (sender() == werteModel)
+        geraeteModel->setCurrentGroup(gruppenFilter);
+    model->setGruppenWerte(index, group);
 }
 
 void MainWindow::on_actionKorvat_Datenbank_triggered()
@@ -541,20 +719,97 @@ void MainWindow::slotSentroxHerstellerActivated(const QModelIndex &current,
     }
 }
 
-void MainWindow::on_actionFeuerraume_Datenbank_triggered() {}
+void MainWindow::on_actionFeuerraume_Datenbank_triggered()
+{
+    if (!frHerstellerModel) {
+        frHerstellerModel = new HerstellerModel(tableFRHersteller);
+        meldenBeiSchreibfehler(frHerstellerModel);
+        tableFRHersteller->setModel(frHerstellerModel);
+        tableFRHersteller->setItemDelegate(new EditableSqlQueryModelDelegate(frHerstellerModel));
+        connect(tableFRHersteller->selectionModel(),
+                SIGNAL(currentRowChanged(QModelIndex,QModelIndex)), this,
+                SLOT(slotFRHerstellerActivated(QModelIndex,QModelIndex)));
+    }
+    if (!feuerraumModel) {
+        feuerraumModel = new FeuerraumModel(tableFRTypen);
+        meldenBeiSchreibfehler(feuerraumModel);
+        tableFRTypen->setModel(feuerraumModel);
+        tableFRTypen->setItemDelegate(new EditableSqlQueryModelDelegate(feuerraumModel));
+    }
+    stackedWidget->setCurrentWidget(pageFeuerraume);
+    pageIndex = 2;
+    statusBar()->showMessage(korvatDb().databaseName());
+    lineEditFilterAll->clear();
+    actionSuchleisteAnzeigen->setChecked(false);
+    showFRHersteller();
+}
 
-void MainWindow::showFRHersteller() {}
+void MainWindow::showFRHersteller()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const QString sql = einstellungen->filterAll.isEmpty()
+            ? QStringLiteral("SELECT Id, Name FROM Hersteller WHERE Tirso<>0 AND Id IN (SELECT "
+                             "HrstId FROM Gkostand) ORDER BY lower(Name)")
+            : fillSql(QStringLiteral("SELECT Id, Name FROM Hersteller WHERE Tirso<>0 AND Id IN "
+                                     "(SELECT HrstId FROM Gkostand WHERE %1) ORDER BY lower(Name)"),
+                      { einstellungen->filterAll });
+    frHerstellerModel->setQuery(sql, korvatDb());
+    while (frHerstellerModel->canFetchMore())
+        frHerstellerModel->fetchMore();
+    listenBreiteAnpassen(tableFRHersteller);
+    einstellungen->frHerstellerId = -1;
+    if (frHerstellerModel->rowCount() == 0) {
+        showFeuerraeume();
+        return;
+    }
+    tableFRHersteller->selectionModel()->setCurrentIndex(frHerstellerModel->index(0, 1),
+                                                         QItemSelectionModel::Select);
+}
 
 void MainWindow::slotFRHerstellerActivated(const QModelIndex &current,
                                            const QModelIndex &previous)
 {
-    Q_UNUSED(current)
-    Q_UNUSED(previous)
+    if (current.row() == previous.row())
+        return;
+    Einstellungen::instance()->frHerstellerId = zeilenId(current);
+    showFeuerraeume();
 }
 
-void MainWindow::showFeuerraeume() {}
+void MainWindow::showFeuerraeume()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const QString id = QString::number(einstellungen->frHerstellerId);
+    const QString sql = einstellungen->filterAll.isEmpty()
+            ? fillSql(QStringLiteral("Select * from Gkostand where HrstId=%1 order by Typ"), { id })
+            : fillSql(QStringLiteral("Select * from Gkostand where HrstId=%1 and %2 order by Typ"),
+                      { id, einstellungen->filterAll });
+    feuerraumModel->setQuery(sql, korvatDb());
+    tableFRTypen->hideColumn(0);
+    tableFRTypen->hideColumn(1);
+    tableFRTypen->hideColumn(2);
+    tableFRTypen->resizeColumnsToContents();
+}
 
-void MainWindow::on_actionBaustoffe_Datenbank_triggered() {}
+void MainWindow::on_actionBaustoffe_Datenbank_triggered()
+{
+    if (!baustoffeModel) {
+        baustoffeModel = new BaustoffeModel(tableBaustoffe);
+        meldenBeiSchreibfehler(baustoffeModel);
+        tableBaustoffe->setModel(baustoffeModel);
+        tableBaustoffe->setItemDelegate(new EditableSqlQueryModelDelegate(baustoffeModel));
+    }
+    stackedWidget->setCurrentWidget(pageBaustoffe);
+    pageIndex = 3;
+    statusBar()->showMessage(korvatDb().databaseName());
+    lineEditFilterAll->clear();
+    actionSuchleisteAnzeigen->setChecked(false);
+    // The global search does not apply to the building materials.
+    baustoffeModel->setQuery(QStringLiteral("Select * from Baustoffe order by Bezeichnung"),
+                             korvatDb());
+    tableBaustoffe->hideColumn(0);
+    tableBaustoffe->hideColumn(1);
+    tableBaustoffe->resizeColumnsToContents();
+}
 
 void MainWindow::slotGliedActivated(const QModelIndex &index)
 {

@@ -127,6 +127,10 @@ private:
     void updateMenueAufbauen(const QSqlDatabase &db, const QString &file);
     // The update extract of one manufacturer from a picked database file.
     void herstellerUpdateEinlesen(const QString &dbPfad, int hrstId, const QString &name);
+    // The models of the main page with their delegates and connections.
+    void modelleAnlegen();
+    template<typename Model>
+    void meldenBeiSchreibfehler(Model *model);
     void erfassdatumUmschalten();
     void schreibfehlerMelden(const QString &message);
 

@@ -230,10 +230,9 @@ QVariant WerteModel::data(const QModelIndex &index, int role) const
                 << tr("Kenndaten LÖSCHEN#datenLoeschen#%1").arg(3);
         if (!e->einzelHerstellerModus && !hasBemerkung(row))
             entries << tr("Diese Kenndaten für eine NHF verwenden#ausDatenVererben");
-        // The chosen source row itself is not offered: a row is never derived
-        // from itself.
-        if (!e->einzelHerstellerModus && e->nhfQuelleWerteId > 0
-            && werteId(row) != e->nhfQuelleWerteId)
+        // Offered on every row once a source is chosen, the source row too
+        // (deriving skips it), so that a selection including it keeps the entry.
+        if (!e->einzelHerstellerModus && e->nhfQuelleWerteId > 0)
             entries << tr("Auswahl der NHF#datenVererben##1");
         return entries;
     }

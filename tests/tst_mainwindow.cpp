@@ -1,4 +1,7 @@
+#include "combospinwgt.h"
+#include "editablesqlquerymodel.h"
 #include "einstellungen.h"
+#include "gruppenmodel.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -77,6 +80,30 @@ struct Fenster
     }
 };
 
+// The record ids (column 0) of a model's rows, the new-record row as 0.
+QList<int> ids(const QAbstractItemModel *model)
+{
+    QList<int> result;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        result.append(model->index(row, 0).data().toInt());
+    return result;
+}
+
+QStringList texte(const QAbstractItemModel *model, int column)
+{
+    QStringList result;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        result.append(model->index(row, column).data().toString());
+    return result;
+}
+
+void klicken(QTableView *view, int row, int column)
+{
+    const QRect rect = view->visualRect(view->model()->index(row, column));
+    QVERIFY(rect.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+}
+
 QString databaseName(const QString &connection)
 {
     return QSqlDatabase::database(connection, false).databaseName();
@@ -110,6 +137,17 @@ private slots:
     void secondOpenReplacesUpdateMenu();
     void idPoolAndCacheAtEveryOpen();
     void geometryAndHistoriesSurvive();
+    void singleModeShowsAppliancesOf58();
+    void clickingThroughTheChain();
+    void manufacturerWithoutAppliances();
+    void groupSelectionMarksRows();
+    void pagesCreateModelsOnce();
+    void sentroxPage();
+    void columnWidthsSurvive();
+    void storedWidthListsOfOtherLengths();
+    void failedWriteShowsWarning();
+    void doubleClickEditsValueThroughNumberField();
+    void editModeDragAndTriggers();
 };
 
 void TestMainWindow::init()
@@ -233,7 +271,8 @@ void TestMainWindow::secondOpenKeepsSecondFile()
     QVERIFY(sentroxDb().isOpen());
     QCOMPARE(f->statusBar()->currentMessage(), zweite.path());
     QCOMPARE(Einstellungen::instance()->dbDatei, zweite.path());
-    QCOMPARE(Einstellungen::instance()->geraetId, -1);
+    // The chain ran for manufacturer 58 on the second file: its first appliance.
+    QCOMPARE(Einstellungen::instance()->geraetId, 25000);
 }
 
 void TestMainWindow::failedMainFile_data()
@@ -404,7 +443,8 @@ void TestMainWindow::modeOffBuildsUpdateMenu()
     for (QAction *a : menue->actions())
         gefunden.append(a->text());
     QCOMPARE(gefunden, texte);
-    QCOMPARE(Einstellungen::instance()->herstellerId, -1);
+    // The manufacturer list's first row (by name) is current.
+    QCOMPARE(Einstellungen::instance()->herstellerId, 7);
     QVERIFY(f.kind<QWidget>("toolButtonShowGruppen")->isHidden());
     QVERIFY(f.kind<QWidget>("gruppenView2")->isHidden());
     QVERIFY(!f.kind<QWidget>("tableHersteller")->isHidden());
@@ -487,6 +527,333 @@ void TestMainWindow::geometryAndHistoriesSurvive()
                      f.kind<QLineEdit>("lineEditFilterGeraete")->completer()->model())
                      ->stringList(),
              QStringList({ "Aura", "Bor" }));
+}
+
+void TestMainWindow::singleModeShowsAppliancesOf58()
+{
+    TestSupport::FixtureDatabase fx;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    auto *geraete = f.kind<QTableView>("tableGeraete");
+    auto *werte = f.kind<QTableView>("tableAGWerte");
+    QCOMPARE(ids(geraete->model()), QList<int>({ 25000, 25001, 25002, 100, 0 }));
+    QVERIFY(geraete->isColumnHidden(0));
+    QVERIFY(geraete->isColumnHidden(1));
+    QVERIFY(!geraete->isColumnHidden(2));
+    QCOMPARE(geraete->currentIndex().row(), 0);
+    QCOMPARE(Einstellungen::instance()->geraetId, 25000);
+    QCOMPARE(ids(werte->model()), QList<int>({ 70002, 70000, 70001, 0 }));
+    QVERIFY(werte->isColumnHidden(0));
+    QVERIFY(werte->isColumnHidden(1));
+    QVERIFY(!werte->isColumnHidden(2));
+    // The manufacturer list is hidden but its model was made and queried.
+    QVERIFY(f.kind<QTableView>("tableHersteller")->model());
+}
+
+void TestMainWindow::clickingThroughTheChain()
+{
+    TestSupport::FixtureDatabase fx;
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+    auto *hersteller = f.kind<QTableView>("tableHersteller");
+    auto *geraete = f.kind<QTableView>("tableGeraete");
+    auto *werte = f.kind<QTableView>("tableAGWerte");
+    Einstellungen *e = Einstellungen::instance();
+
+    QCOMPARE(texte(hersteller->model(), 1),
+             QStringList({ "Hafner & Söhne", "Kaminwerk Süd", "Ofenbau Nord GmbH", "" }));
+    QVERIFY(hersteller->isColumnHidden(0));
+    QCOMPARE(e->herstellerId, 7);
+    QCOMPARE(ids(geraete->model()), QList<int>({ 300, 0 }));
+    QCOMPARE(ids(werte->model()), QList<int>({ 900, 0 }));
+
+    klicken(hersteller, 2, 1);
+    QCOMPARE(e->herstellerId, 58);
+    QCOMPARE(ids(geraete->model()), QList<int>({ 25000, 25001, 25002, 100, 0 }));
+    QCOMPARE(e->geraetId, 25000);
+    QCOMPARE(ids(werte->model()), QList<int>({ 70002, 70000, 70001, 0 }));
+
+    klicken(geraete, 1, 2);
+    QCOMPARE(e->geraetId, 25001);
+    QCOMPARE(ids(werte->model()), QList<int>({ 70003, 0 }));
+
+    // The manufacturer that is already current: nothing is queried again.
+    klicken(hersteller, 2, 1);
+    QCOMPARE(e->geraetId, 25001);
+    QCOMPARE(geraete->currentIndex().row(), 1);
+
+    klicken(hersteller, 1, 1);
+    QCOMPARE(e->herstellerId, 550);
+    QCOMPARE(ids(geraete->model()), QList<int>({ 20000, 0 }));
+    QCOMPARE(ids(werte->model()), QList<int>({ 60000, 0 }));
+}
+
+void TestMainWindow::manufacturerWithoutAppliances()
+{
+    TestSupport::FixtureDatabase fx;
+    QVERIFY(fx.exec(QStringLiteral("INSERT INTO Hersteller VALUES (8, 'Leer GmbH', 1, 1)")));
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    auto *hersteller = f.kind<QTableView>("tableHersteller");
+    QCOMPARE(texte(hersteller->model(), 1).at(2), QStringLiteral("Leer GmbH"));
+    hersteller->selectionModel()->setCurrentIndex(hersteller->model()->index(2, 1),
+                                                  QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(Einstellungen::instance()->herstellerId, 8);
+    QCOMPARE(ids(f.kind<QTableView>("tableGeraete")->model()), QList<int>({ 0 }));
+    QCOMPARE(Einstellungen::instance()->geraetId, 0);
+    QCOMPARE(f.kind<QTableView>("tableAGWerte")->model()->rowCount(), 0);
+}
+
+void TestMainWindow::groupSelectionMarksRows()
+{
+    TestSupport::FixtureDatabase fx;
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    auto *hersteller = f.kind<QTableView>("tableHersteller");
+    hersteller->selectionModel()->setCurrentIndex(hersteller->model()->index(2, 1),
+                                                  QItemSelectionModel::ClearAndSelect);
+    auto *gruppen = f.kind<QTreeView>("gruppenView");
+    QAbstractItemModel *gm = gruppen->model();
+    QVERIFY(qobject_cast<GruppenModel *>(gm));
+    QCOMPARE(gm->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Gruppe"));
+    // Plain string order: upper case before lower case.
+    QCOMPARE(texte(gm, 0), QStringList({ "Speicher", "neu" }));
+    QCOMPARE(gm->index(1, 0).data(Qt::UserRole).toString(), QStringLiteral("70000#70003"));
+    // The second pane keeps what the open left in it: nothing.
+    QCOMPARE(f.kind<QTreeView>("gruppenView2")->model()->rowCount(), 0);
+
+    gruppen->selectionModel()->setCurrentIndex(gm->index(1, 0),
+                                               QItemSelectionModel::ClearAndSelect);
+    QAbstractItemModel *geraete = f.kind<QTableView>("tableGeraete")->model();
+    QList<int> inGruppe;
+    for (int row = 0; row < geraete->rowCount(); ++row)
+        inGruppe.append(geraete->index(row, 2).data(Qt::UserRole).toInt());
+    QCOMPARE(inGruppe, QList<int>({ 1, 1, 0, 0, 0 }));
+    QAbstractItemModel *werte = f.kind<QTableView>("tableAGWerte")->model();
+    QCOMPARE(werte->index(1, 2).data(Qt::UserRole).toInt(), 1); // 70000
+    QCOMPARE(werte->index(0, 2).data(Qt::UserRole).toInt(), 0); // 70002
+
+    // Another manufacturer clears the group marks.
+    hersteller->selectionModel()->setCurrentIndex(hersteller->model()->index(0, 1),
+                                                  QItemSelectionModel::ClearAndSelect);
+    hersteller->selectionModel()->setCurrentIndex(hersteller->model()->index(2, 1),
+                                                  QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(geraete->index(0, 2).data(Qt::UserRole).toInt(), 0);
+}
+
+void TestMainWindow::pagesCreateModelsOnce()
+{
+    TestSupport::FixtureDatabase fx;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    auto *stack = f.kind<QStackedWidget>("stackedWidget");
+    auto *frHersteller = f.kind<QTableView>("tableFRHersteller");
+    auto *frTypen = f.kind<QTableView>("tableFRTypen");
+    auto *baustoffe = f.kind<QTableView>("tableBaustoffe");
+    auto *maske = f.kind<QAction>("actionWertemaske_anpassen");
+    QVERIFY(!frHersteller->model());
+
+    f.kind<QAction>("actionFeuerraume_Datenbank")->trigger();
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageFeuerraume"));
+    QCOMPARE(f->statusBar()->currentMessage(), fx.path());
+    QVERIFY(!maske->isVisible());
+    QAbstractItemModel *frh = frHersteller->model();
+    QAbstractItemModel *frt = frTypen->model();
+    QVERIFY(frh && frt);
+    QCOMPARE(texte(frh, 1), QStringList({ "Kaminwerk Süd", "Ofenbau Nord GmbH", "" }));
+    QCOMPARE(Einstellungen::instance()->frHerstellerId, 550);
+    QCOMPARE(ids(frt), QList<int>({ 4, 0 }));
+    for (int column : { 0, 1, 2 })
+        QVERIFY(frTypen->isColumnHidden(column));
+    QVERIFY(!frTypen->isColumnHidden(3));
+    frHersteller->selectionModel()->setCurrentIndex(frh->index(1, 1),
+                                                    QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(ids(frt), QList<int>({ 1, 2, 0 }));
+
+    f.kind<QAction>("actionBaustoffe_Datenbank")->trigger();
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageBaustoffe"));
+    QAbstractItemModel *bau = baustoffe->model();
+    QVERIFY(bau);
+    QCOMPARE(texte(bau, 1), QStringList({ "Mineralwolle", "Schamotte", "Vermiculite", "" }));
+    QVERIFY(baustoffe->isColumnHidden(0));
+    QVERIFY(baustoffe->isColumnHidden(1));
+
+    f.kind<QAction>("actionKorvat_Datenbank")->trigger();
+    QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageKorvat"));
+    QVERIFY(maske->isVisible());
+
+    // A new open keeps them; a visit queries them on the new connection.
+    TestSupport::FixtureDatabase zweite;
+    QVERIFY(zweite.exec(QStringLiteral("DELETE FROM Gkostand WHERE HrstId=550")));
+    QVERIFY(zweite.exec(QStringLiteral("INSERT INTO Baustoffe VALUES (9, 'Beton', 2.1, NULL, 2400)")));
+    QCOMPARE(f->openDataBase(zweite.path()).type(), QSqlError::NoError);
+    f.kind<QAction>("actionFeuerraume_Datenbank")->trigger();
+    f.kind<QAction>("actionBaustoffe_Datenbank")->trigger();
+    QCOMPARE(frHersteller->model(), frh);
+    QCOMPARE(frTypen->model(), frt);
+    QCOMPARE(baustoffe->model(), bau);
+    QCOMPARE(texte(frh, 1), QStringList({ "Ofenbau Nord GmbH", "" }));
+    QCOMPARE(ids(frt), QList<int>({ 1, 2, 0 }));
+    QCOMPARE(texte(bau, 1).first(), QStringLiteral("Beton"));
+    QCOMPARE(f->statusBar()->currentMessage(), zweite.path());
+}
+
+void TestMainWindow::sentroxPage()
+{
+    TestSupport::FixtureDatabase fx;
+    {
+        QSqlDatabase s = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vorbereiten"));
+        s.setDatabaseName(fx.folder() + QStringLiteral("/korvat3.glo"));
+        QVERIFY(s.open());
+        QSqlQuery q(s);
+        for (const char *sql :
+             { "CREATE TABLE hersteller (hnr INTEGER, hersteller TEXT, vonwas INTEGER)",
+               "INSERT INTO hersteller VALUES (1, 'O''Brien Öfen', 1)",
+               "INSERT INTO hersteller VALUES (2, 'alpha', 1)",
+               "INSERT INTO hersteller VALUES (3, 'Ausgeblendet', 0)",
+               "CREATE TABLE Waermedb (Hersteller TEXT, Typ TEXT, Leistung REAL)",
+               "INSERT INTO Waermedb VALUES ('O''Brien Öfen', 'T2', 5)",
+               "INSERT INTO Waermedb VALUES ('O''Brien Öfen', 'T1', 6)",
+               "INSERT INTO Waermedb VALUES ('alpha', 'A1', 7)" })
+            QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
+        s.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("vorbereiten"));
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    auto *hersteller = f.kind<QTableView>("tableViewSentroxHersteller");
+    auto *geraete = f.kind<QTableView>("tableViewSentroxGeraete");
+    f.kind<QAction>("actionSentrox_Datenbank")->trigger();
+    QCOMPARE(f.kind<QStackedWidget>("stackedWidget")->currentWidget()->objectName(),
+             QStringLiteral("pageSentrox"));
+    QCOMPARE(f->statusBar()->currentMessage(), fx.folder() + QStringLiteral("/korvat3.glo"));
+    QCOMPARE(texte(hersteller->model(), 1), QStringList({ "alpha", "O'Brien Öfen" }));
+    QVERIFY(hersteller->isColumnHidden(0));
+    QCOMPARE(texte(geraete->model(), 1), QStringList({ "A1" }));
+    hersteller->selectionModel()->setCurrentIndex(hersteller->model()->index(1, 1),
+                                                  QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(texte(geraete->model(), 1), QStringList({ "T1", "T2" }));
+    QAbstractItemModel *erstes = hersteller->model();
+    f.kind<QAction>("actionSentrox_Datenbank")->trigger();
+    QCOMPARE(hersteller->model(), erstes);
+}
+
+void TestMainWindow::columnWidthsSurvive()
+{
+    TestSupport::FixtureDatabase fx;
+    int spalten = 0;
+    {
+        Fenster f;
+        QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+        auto *geraete = f.kind<QTableView>("tableGeraete");
+        spalten = geraete->model()->columnCount();
+        QVERIFY(spalten > 5);
+        geraete->horizontalHeader()->resizeSection(3, 77);
+        f.kind<QTableView>("tableAGWerte")->horizontalHeader()->resizeSection(4, 66);
+    }
+    QSettings settings;
+    const QVariantList breiten = settings.value(QStringLiteral("tableGeraeteSS")).toList();
+    QCOMPARE(breiten.size(), spalten);
+    QCOMPARE(breiten.at(3).toInt(), 77);
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QCOMPARE(f.kind<QTableView>("tableGeraete")->horizontalHeader()->sectionSize(3), 77);
+    QCOMPARE(f.kind<QTableView>("tableAGWerte")->horizontalHeader()->sectionSize(4), 66);
+    // The hidden id columns stay hidden.
+    QVERIFY(f.kind<QTableView>("tableGeraete")->isColumnHidden(0));
+}
+
+void TestMainWindow::storedWidthListsOfOtherLengths()
+{
+    TestSupport::FixtureDatabase fx;
+    QVariantList lang;
+    for (int j = 0; j < 200; ++j)
+        lang.append(40 + j);
+    QSettings().setValue(QStringLiteral("tableGeraeteSS"), lang);
+    QSettings().setValue(QStringLiteral("tableAGWerteSS"), QVariantList({ 110, 120, 133 }));
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QHeaderView *geraete = f.kind<QTableView>("tableGeraete")->horizontalHeader();
+    QCOMPARE(geraete->sectionSize(5), 45);
+    QCOMPARE(geraete->sectionSize(geraete->count() - 1), 40 + geraete->count() - 1);
+    QHeaderView *werte = f.kind<QTableView>("tableAGWerte")->horizontalHeader();
+    QCOMPARE(werte->sectionSize(2), 133);
+    // Beyond the short list the columns keep the width the page gave them.
+    QVERIFY(werte->sectionSize(3) > 0);
+    QVERIFY(werte->sectionSize(3) != 133);
+}
+
+void TestMainWindow::failedWriteShowsWarning()
+{
+    TestSupport::FixtureDatabase fx;
+    QVERIFY(fx.exec(QStringLiteral("CREATE TRIGGER gesperrt BEFORE UPDATE ON Werte BEGIN "
+                                   "SELECT RAISE(ABORT, 'Kenndaten gesperrt'); END")));
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    auto *werte = qobject_cast<EditableSqlQueryModel *>(f.kind<QTableView>("tableAGWerte")->model());
+    QVERIFY(werte);
+    const QModelIndex tw = werte->index(1, werte->fieldIndex(QStringLiteral("TW")));
+    QVERIFY(f.warnungen.isEmpty());
+    werte->setData(tw, 123, Qt::EditRole);
+    QCOMPARE(f.warnungen.size(), 1);
+    QVERIFY2(f.warnungen.first().startsWith(QStringLiteral("Datenbank Fehler|")),
+             qPrintable(f.warnungen.first()));
+    QVERIFY(f.warnungen.first().contains(QStringLiteral("Kenndaten gesperrt")));
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70000")).toInt(), 300);
+}
+
+void TestMainWindow::doubleClickEditsValueThroughNumberField()
+{
+    TestSupport::FixtureDatabase fx;
+    Fenster f;
+    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    f->show();
+    QApplication::setActiveWindow(f.w.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+    auto *view = f.kind<QTableView>("tableAGWerte");
+    auto *werte = qobject_cast<EditableSqlQueryModel *>(view->model());
+    const int tw = werte->fieldIndex(QStringLiteral("TW"));
+    QCOMPARE(werte->index(1, 0).data().toInt(), 70000);
+    const QModelIndex index = werte->index(1, tw);
+    view->scrollTo(index);
+    const QPoint mitte = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, mitte);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, mitte);
+    combospinWgt *field = nullptr;
+    QTRY_VERIFY((field = qobject_cast<combospinWgt *>(view->indexWidget(index))));
+    auto *edit = field->findChild<QLineEdit *>(QStringLiteral("edit"));
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("321"));
+    f.kind<QLineEdit>("lineEditFilterWerte")->setFocus();
+    QTRY_VERIFY(!view->indexWidget(index));
+    QCOMPARE(fx.scalar(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70000")).toInt(), 321);
+    QCOMPARE(werte->index(1, tw).data().toDouble(), 321.0);
+    QVERIFY(f.warnungen.isEmpty());
+}
+
+void TestMainWindow::editModeDragAndTriggers()
+{
+    Fenster f;
+    auto *werte = f.kind<QTableView>("tableAGWerte");
+    // Mode 1 at start: cells can be dragged (the view starts its own drags and accepts drops).
+    QCOMPARE(werte->dragDropMode(), QAbstractItemView::DropOnly);
+    QMetaObject::invokeMethod(f.w.get(), "setEditierModus",
+                              Q_ARG(MainWindow::EditierModus, MainWindow::SofortBearbeiten));
+    QCOMPARE(werte->editTriggers(), QAbstractItemView::AllEditTriggers);
+    QCOMPARE(int(f.kind<QTableView>("tableHersteller")->editTriggers()), 22);
+    QCOMPARE(werte->dragDropMode(), QAbstractItemView::NoDragDrop);
+    QMetaObject::invokeMethod(f.w.get(), "setEditierModus",
+                              Q_ARG(MainWindow::EditierModus, MainWindow::Ansehen));
+    QCOMPARE(int(werte->editTriggers()), 0);
+    QCOMPARE(int(f.kind<QTableView>("tableFRHersteller")->editTriggers()), 0);
+    QCOMPARE(werte->dragDropMode(), QAbstractItemView::DropOnly);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -728,11 +728,12 @@ void TestWerteModel::deriveNeverFromItself()
                                    "WHERE WerteId=70001")),
              QStringLiteral("250.0/-"));
     QCOMPARE(fixture->journal(), QString());
-    // Nor is it offered on the chosen source row itself.
+    // The entry stays on the source row, so that a selection including it
+    // keeps it; deriving then leaves the source row itself alone.
     const QStringList entries = model->index(rowOf(70001), 0)
                                         .data(EditableSqlQueryModel::ContextMenuRole)
                                         .toStringList();
-    QVERIFY(!entries.contains(QStringLiteral("Auswahl der NHF#datenVererben##1")));
+    QVERIFY(entries.contains(QStringLiteral("Auswahl der NHF#datenVererben##1")));
 }
 
 void TestWerteModel::deriveNeedsSourceAndKnownAttachment()
