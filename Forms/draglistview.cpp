@@ -1,11 +1,12 @@
 #include "draglistview.h"
 
+#include "hilfsfunktionen.h"
+
 #include <QDrag>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPersistentModelIndex>
-#include <QPixmap>
 
 DragListView::DragListView(QWidget *parent)
     : QListView(parent)
@@ -38,11 +39,7 @@ void DragListView::startDrag(Qt::DropActions supportedActions)
     if (!mime)
         return;
 
-    QPixmap bild(20, 10);
-    bild.fill(Qt::red);
-    auto *drag = new QDrag(this);
-    drag->setPixmap(bild);
-    drag->setMimeData(mime);
+    QDrag *drag = viewDrag(this, mime);
     Qt::DropAction defaultAction = Qt::IgnoreAction;
     if ((supportedActions & Qt::CopyAction) && dragDropMode() != QAbstractItemView::InternalMove)
         defaultAction = Qt::CopyAction;

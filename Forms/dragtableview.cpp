@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
-#include <QPixmap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -160,12 +159,7 @@ void DragTableView::startDrag(Qt::DropActions supportedActions)
     QMimeData *mime = model()->mimeData(indexes);
     if (!mime)
         return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(mime);
-    QPixmap picture(20, 10);
-    picture.fill(Qt::red);
-    drag->setPixmap(picture);
-    drag->exec(supportedActions);
+    viewDrag(this, mime)->exec(supportedActions);
 }
 
 void DragTableView::keyPressEvent(QKeyEvent *event)

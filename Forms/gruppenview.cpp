@@ -1,6 +1,7 @@
 #include "gruppenview.h"
 
 #include "gruppenmodel.h"
+#include "hilfsfunktionen.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QShortcut>
 
@@ -161,12 +161,7 @@ void GruppenView::startDrag(Qt::DropActions supportedActions)
     QMimeData *mime = gruppenModel->mimeData(indexes);
     if (!mime)
         return;
-    QPixmap bild(20, 10);
-    bild.fill(Qt::red);
-    auto *drag = new QDrag(this);
-    drag->setPixmap(bild);
-    drag->setMimeData(mime);
-    drag->exec(Qt::CopyAction);
+    viewDrag(this, mime)->exec(Qt::CopyAction);
 }
 
 void GruppenView::deleteCurrentGruppe()

@@ -1,5 +1,7 @@
 #include "hilfsfunktionen.h"
 
+#include <QDrag>
+#include <QPixmap>
 #include <QtGlobal>
 
 QString formatDouble(double value, int decimalsA, int decimalsB)
@@ -29,4 +31,14 @@ QString contextMenuIcon(int number)
     default:
         return QString();
     }
+}
+
+QDrag *viewDrag(QObject *source, QMimeData *mime)
+{
+    QPixmap picture(20, 10);
+    picture.fill(Qt::red);
+    auto *drag = new QDrag(source);
+    drag->setPixmap(picture);
+    drag->setMimeData(mime);
+    return drag;
 }

@@ -197,21 +197,30 @@ bool Calculator::applyPending(double rightOperand, const QString &pendingOperato
     return true;
 }
 
+bool Calculator::finishMultiplication(double &operand)
+{
+    if (pendingMulOp.isEmpty())
+        return true;
+    if (!applyPending(operand, pendingMulOp)) {
+        showError();
+        return false;
+    }
+    operand = runningProduct;
+    runningProduct = 0;
+    pendingMulOp.clear();
+    return true;
+}
+
 void Calculator::additiveOperatorClicked()
 {
     const QString clickedOperator =
             sender() == keys[22] ? QStringLiteral("-") : QStringLiteral("+");
     double operand = displayValue();
-    if (!pendingMulOp.isEmpty()) {
-        if (!applyPending(operand, pendingMulOp)) {
-            showError();
-            return;
-        }
-        display(runningProduct);
-        operand = runningProduct;
-        runningProduct = 0;
-        pendingMulOp.clear();
-    }
+    const bool multiplied = !pendingMulOp.isEmpty();
+    if (!finishMultiplication(operand))
+        return;
+    if (multiplied)
+        display(operand);
     if (!pendingAddOp.isEmpty()) {
         if (!applyPending(operand, pendingAddOp)) {
             showError();
@@ -246,15 +255,8 @@ void Calculator::multiplicativeOperatorClicked()
 void Calculator::equalClicked()
 {
     double operand = displayValue();
-    if (!pendingMulOp.isEmpty()) {
-        if (!applyPending(operand, pendingMulOp)) {
-            showError();
-            return;
-        }
-        operand = runningProduct;
-        runningProduct = 0;
-        pendingMulOp.clear();
-    }
+    if (!finishMultiplication(operand))
+        return;
     if (!pendingAddOp.isEmpty()) {
         if (!applyPending(operand, pendingAddOp)) {
             showError();

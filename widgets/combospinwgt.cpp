@@ -382,42 +382,29 @@ void combospinWgt::setRedBase()
 
 void combospinWgt::sbdown_clicked()
 {
-    hidePopup();
-    const double v = edit->text().toDouble();
-    double r = v - m_spinStep;
-    if (r < m_min)
-        r = m_min;
-    if (r > m_max)
-        r = m_max;
-    upButton->setEnabled(true);
-    r = roundToDecimals(r, m_stepDecimals);
-    const QString text = QString::number(r, 'f', m_stepDecimals);
-    m_wert = text.toDouble();
-    if (m_wert == m_min)
-        downButton->setEnabled(false);
-    {
-        const QSignalBlocker blocker(edit);
-        edit->setText(text);
-        edit->selectAll();
-    }
-    emit wertChanged(m_wert);
-    m_edited = false;
+    step(false);
 }
 
 void combospinWgt::sbup_clicked()
 {
+    step(true);
+}
+
+void combospinWgt::step(bool up)
+{
     hidePopup();
-    const double v = edit->text().toDouble();
-    double r = v + m_spinStep;
-    if (r > m_max)
-        r = m_max;
-    if (r < m_min)
-        r = m_min;
-    downButton->setEnabled(true);
+    double r = edit->text().toDouble() + (up ? m_spinStep : -m_spinStep);
+    // The bound the step heads for is applied first, so that with crossed
+    // bounds the other one wins.
+    if (up)
+        r = qMax(qMin(r, m_max), m_min);
+    else
+        r = qMin(qMax(r, m_min), m_max);
+    (up ? downButton : upButton)->setEnabled(true);
     r = roundToDecimals(r, m_stepDecimals);
     const QString text = QString::number(r, 'f', m_stepDecimals);
     m_wert = text.toDouble();
-    if (m_wert == m_max)
+    if (up && m_wert == m_max)
         upButton->setEnabled(false);
     if (m_wert == m_min)
         downButton->setEnabled(false);

@@ -118,6 +118,9 @@ private:
     void hidePopup();
     bool popupVisible() const;
     void setRedBase();
+    // One click of the up (or down) button: the value a step on, within the
+    // bounds, shown rounded to the step's decimals and announced.
+    void step(bool up);
 
     numberEdit *edit;
     QToolButton *listButton;
