@@ -42,6 +42,8 @@ else
         # and never over a file that appeared in the meantime.
         tmp="$(mktemp "$folder/.korvatDB3.XXXXXX")"
         trap 'rm -f "$tmp"' EXIT
+        # mktemp makes the file private; give it the usual permissions.
+        chmod "$(printf '%o' $((0666 & ~$(umask))))" "$tmp"
         sqlite3 -bail "$tmp" < "$script"
         mv -n "$tmp" "$db"
         rm -f "$tmp"
