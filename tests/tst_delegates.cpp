@@ -107,6 +107,9 @@ private:
         return name == QLatin1String("Geraete") ? geraete() : werte();
     }
     void showView(RecordingModel *model);
+    // Opens the view's number editor on index: its line edit once it has
+    // the focus, else nullptr.
+    QLineEdit *openNumberEditor(const QModelIndex &index);
 
     std::unique_ptr<FixtureDatabase> m_db;
     std::unique_ptr<RecordingModel> m_werte;
@@ -165,6 +168,19 @@ void TestDelegates::showView(RecordingModel *model)
     m_window->show();
     QApplication::setActiveWindow(m_window.get());
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+QLineEdit *TestDelegates::openNumberEditor(const QModelIndex &index)
+{
+    m_view->setCurrentIndex(index);
+    m_view->edit(index);
+    auto *field = qobject_cast<combospinWgt *>(m_view->indexWidget(index));
+    if (!field)
+        return nullptr;
+    auto *edit = field->findChild<QLineEdit *>(QStringLiteral("edit"));
+    if (!edit || !QTest::qWaitFor([edit] { return edit->hasFocus(); }))
+        return nullptr;
+    return edit;
 }
 
 void TestDelegates::editorByKind_data()
@@ -507,12 +523,8 @@ void TestDelegates::tableNumberCommitsOnLeaving()
 {
     showView(werte());
     const QModelIndex index = werte()->cell(70000, "TW");
-    m_view->setCurrentIndex(index);
-    m_view->edit(index);
-    auto *field = qobject_cast<combospinWgt *>(m_view->indexWidget(index));
-    QVERIFY(field);
-    auto *edit = field->findChild<QLineEdit *>(QStringLiteral("edit"));
-    QTRY_VERIFY(edit->hasFocus());
+    QLineEdit *edit = openNumberEditor(index);
+    QVERIFY(edit);
     QCOMPARE(edit->text(), QStringLiteral("300"));
     QTest::keyClicks(edit, QStringLiteral("2,54"));
     QCOMPARE(edit->text(), QStringLiteral("2.5"));
@@ -527,12 +539,8 @@ void TestDelegates::tableNumberReturnCommitsClamped()
 {
     showView(werte());
     const QModelIndex index = werte()->cell(70001, "DHNHF");
-    m_view->setCurrentIndex(index);
-    m_view->edit(index);
-    auto *field = qobject_cast<combospinWgt *>(m_view->indexWidget(index));
-    QVERIFY(field);
-    auto *edit = field->findChild<QLineEdit *>(QStringLiteral("edit"));
-    QTRY_VERIFY(edit->hasFocus());
+    QLineEdit *edit = openNumberEditor(index);
+    QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("2"));
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_VERIFY(!m_view->indexWidget(index));
@@ -555,11 +563,7 @@ void TestDelegates::tableUntouchedNumberWritesNothing()
     showView(werte());
     const int rowsBefore = werte()->rowCount();
     const QModelIndex index = werte()->cell(id, column);
-    m_view->setCurrentIndex(index);
-    m_view->edit(index);
-    auto *field = qobject_cast<combospinWgt *>(m_view->indexWidget(index));
-    QVERIFY(field);
-    QTRY_VERIFY(field->findChild<QLineEdit *>(QStringLiteral("edit"))->hasFocus());
+    QVERIFY(openNumberEditor(index));
     m_elsewhere->setFocus();
     QTRY_VERIFY(!m_view->indexWidget(index));
     QCOMPARE(werte()->writes, QStringList());
@@ -571,12 +575,8 @@ void TestDelegates::tableEscapeWritesNothing()
 {
     showView(werte());
     const QModelIndex index = werte()->cell(70000, "TW");
-    m_view->setCurrentIndex(index);
-    m_view->edit(index);
-    auto *field = qobject_cast<combospinWgt *>(m_view->indexWidget(index));
-    QVERIFY(field);
-    auto *edit = field->findChild<QLineEdit *>(QStringLiteral("edit"));
-    QTRY_VERIFY(edit->hasFocus());
+    QLineEdit *edit = openNumberEditor(index);
+    QVERIFY(edit);
     QTest::keyClicks(edit, QStringLiteral("77"));
     QTest::keyClick(edit, Qt::Key_Escape);
     QTRY_VERIFY(!m_view->indexWidget(index));
