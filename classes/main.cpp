@@ -50,7 +50,10 @@ int qMain(int argc, char *argv[])
     }
 
     w.show();
-    if (QSqlDatabase::connectionNames().isEmpty())
+    // Asked for the product database itself: a mistyped path in an existing
+    // folder still leaves the Sentrox connection beside it, and the user
+    // would otherwise face empty lists instead of the stored file or the dialog.
+    if (!QSqlDatabase::contains(QStringLiteral("Korvat")))
         QMetaObject::invokeMethod(&w, "addConnection", Qt::QueuedConnection);
     return app.exec();
 }

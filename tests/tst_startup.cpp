@@ -18,6 +18,7 @@ private slots:
     void initTestCase() { TestSupport::initEnvironment(); }
     void runsOnFixtureDatabase();
     void twoFilesOpenBothAndQueueNothing();
+    void failedArgumentsFallBackToSetting_data();
     void failedArgumentsFallBackToSetting();
 
 private:
@@ -91,13 +92,22 @@ void TestStartup::twoFilesOpenBothAndQueueNothing()
     QVERIFY(!QFileInfo::exists(gespeichert.folder() + QStringLiteral("/korvat3.glo")));
 }
 
+void TestStartup::failedArgumentsFallBackToSetting_data()
+{
+    QTest::addColumn<QString>("fehlend");
+    // Without the folder not even the Sentrox file beside it can be made.
+    QTest::newRow("folder missing too") << QStringLiteral("ordner/gibtsnicht.glo");
+    // Here the Sentrox file is made beside it, yet the product database
+    // is still missing.
+    QTest::newRow("file missing") << QStringLiteral("gibtsnicht.glo");
+}
+
 void TestStartup::failedArgumentsFallBackToSetting()
 {
+    QFETCH(QString, fehlend);
     TestSupport::FixtureDatabase gespeichert;
-    // Neither the file nor its folder exists, so no connection is left
-    // behind (not even the Sentrox file beside it).
     QTemporaryDir leer;
-    const QString fehlt = leer.filePath(QStringLiteral("ordner/gibtsnicht.glo"));
+    const QString fehlt = leer.filePath(fehlend);
     Programm p;
     p.dbFileSetzen(gespeichert.path());
     p.starten({ fehlt, QStringLiteral("http://[") });
