@@ -87,6 +87,10 @@ void EditableSqlQueryModelDelegate::setModelData(QWidget *editor,
                                                  QAbstractItemModel *targetModel,
                                                  const QModelIndex &index) const
 {
+    // What is written is what leaving the field would show: clamped into
+    // its range, also when the view commits before the field lost focus.
+    if (auto *field = qobject_cast<combospinWgt *>(editor))
+        field->finishTypedValue();
     if (unchangedSinceLoad(editor))
         return;
     if (model && model->isLookupColumn(index)) {

@@ -88,6 +88,8 @@ private slots:
     void untouchedWritesNothing();
     void tableNumberCommitsOnLeaving();
     void tableNumberReturnCommitsClamped();
+    void tableNumberTabCommitsClamped_data();
+    void tableNumberTabCommitsClamped();
     void tableUntouchedNumberWritesNothing_data();
     void tableUntouchedNumberWritesNothing();
     void tableEscapeWritesNothing();
@@ -545,6 +547,29 @@ void TestDelegates::tableNumberReturnCommitsClamped()
     QTest::keyClick(edit, Qt::Key_Return);
     QTRY_VERIFY(!m_view->indexWidget(index));
     QCOMPARE(werte()->writes, QStringList({ QStringLiteral("DHNHF/%1=0.35").arg(index.row()) }));
+}
+
+void TestDelegates::tableNumberTabCommitsClamped_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Tab") << int(Qt::Key_Tab);
+    QTest::newRow("Backtab") << int(Qt::Key_Backtab);
+}
+
+// The view commits on Tab before the field loses the focus: the value
+// written must still be the clamped one, never the typed one.
+void TestDelegates::tableNumberTabCommitsClamped()
+{
+    QFETCH(int, key);
+    showView(werte());
+    const QModelIndex index = werte()->cell(70000, "TW");
+    QLineEdit *edit = openNumberEditor(index);
+    QVERIFY(edit);
+    QTest::keyClicks(edit, QStringLiteral("2000"));
+    QTest::keyClick(edit, Qt::Key(key));
+    QTRY_VERIFY(!m_view->indexWidget(index));
+    QCOMPARE(werte()->writes, QStringList({ QStringLiteral("TW/%1=1500").arg(index.row()) }));
+    QCOMPARE(werte()->data(index, Qt::EditRole).toDouble(), 1500.0);
 }
 
 void TestDelegates::tableUntouchedNumberWritesNothing_data()

@@ -62,6 +62,11 @@ public:
     bool selectFromList();
     // Opens or closes the value list as a click of its button would.
     void clickListButton();
+    // A typed value is finished as leaving the field would finish it
+    // (formatted, clamped with its notice, announced); nothing when nothing
+    // was typed. Return runs it, and so does every commit of an editor,
+    // since a view may commit (Tab) before the field has lost the focus.
+    void finishTypedValue();
 
     // The item texts of a value-list setting such as
     // "1:5:0.5;6:20:1;22:34:2;35:200:5": single values as written, ranges
@@ -108,9 +113,6 @@ private:
     void editFocusLost();
     // Formats and clamps a typed value (with its notice) and reports it.
     void applyTypedValue();
-    // Return or Enter that picked no list item: a typed value is finished
-    // as leaving the field would, so that what is committed is clamped.
-    void finishTypedValue();
     void stepUpKey();
     void stepDownKey();
     void restoreWert();
