@@ -143,9 +143,11 @@ void GruppenView::dropEvent(QDropEvent *event)
     } else {
         gruppenModel->werteHinzufuegen(gruppenModel->index(index.row(), 0), ids);
     }
+    // The index found before the drop: a group just made below the rows may
+    // lie under the position by now, but a drop below the rows selects nothing.
     if (QItemSelectionModel *auswahl = selectionModel()) {
         auswahl->clear();
-        auswahl->setCurrentIndex(indexAt(event->pos()), QItemSelectionModel::ClearAndSelect);
+        auswahl->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     }
     event->acceptProposedAction();
 }

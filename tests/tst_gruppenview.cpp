@@ -262,15 +262,21 @@ void TestGruppenView::drop_data()
     QTest::addColumn<QString>("group");
     QTest::addColumn<QString>("members");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("belowBy");
     QTest::newRow("below the rows") << false << QByteArray("70001#70004#70001") << "neu1"
                                     << "70001#70004#70001"
-                                    << QStringList { "70001", "70004", "70001" };
+                                    << QStringList { "70001", "70004", "70001" } << 30;
+    // Where the new group's row then appears: it must not become selected.
+    QTest::newRow("just below the rows") << false << QByteArray("70001") << "neu1" << "70001"
+                                         << QStringList { "70001" } << 4;
     QTest::newRow("on a group") << true << QByteArray("70001#70000#70004") << "neu"
                                 << "70000#70003#70001#70004"
-                                << QStringList { "60000", "70000", "70003", "70001", "70004" };
+                                << QStringList { "60000", "70000", "70003", "70001", "70004" }
+                                << 0;
     QTest::newRow("up to a zero byte") << true << QByteArray("70001#\0#70004", 13) << "neu"
                                        << "70000#70003#70001"
-                                       << QStringList { "60000", "70000", "70003", "70001" };
+                                       << QStringList { "60000", "70000", "70003", "70001" }
+                                       << 0;
 }
 
 void TestGruppenView::drop()
@@ -280,11 +286,14 @@ void TestGruppenView::drop()
     QFETCH(QString, group);
     QFETCH(QString, members);
     QFETCH(QStringList, rows);
+    QFETCH(int, belowBy);
     showGruppen();
     view->setCurrentIndex(model->index(0, 0));
     QMimeData mime;
     mime.setData(QStringLiteral("text/csv"), bytes);
-    const QPoint pos = onGroup ? rowCenter(1) : belowRows();
+    const QRect last = view->visualRect(model->index(model->rowCount() - 1, 0));
+    const QPoint pos = onGroup ? rowCenter(1) : QPoint(10, last.bottom() + belowBy);
+    QVERIFY(onGroup || !view->indexAt(pos).isValid());
     QDragEnterEvent enter(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &enter);
     QDropEvent drop(pos, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -325,6 +334,9 @@ void TestGruppenView::dropOnEmptyView()
     QVERIFY(drop.isAccepted());
     QCOMPARE(model->rowCount(), 1);
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("neu"));
+    // The new group now lies under the drop position; it is not selected.
+    QVERIFY(!view->currentIndex().isValid());
+    QVERIFY(view->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(tableRows(QStringLiteral("neu")), QStringList({ "70000", "70003", "60000", "70000",
                                                              "70001" }));
 }
