@@ -446,8 +446,10 @@ QList<int> EditableSqlQueryModel::storedIds(const QList<int> &rows) const
 bool EditableSqlQueryModel::writeCell(const QString &table, const QString &idColumn, int id,
                                       const QModelIndex &index, const QVariant &value)
 {
+    // A cleared cell (the Delete key) becomes NULL: an empty text would turn a
+    // number column into text, which SQLite sorts and compares above every number.
     const QString statement = fillSql(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4=%5"),
-                                      { table, columnName(index), sqlQuote(value.toString()),
+                                      { table, columnName(index), sqlLiteral(value),
                                         idColumn, QString::number(id) });
     const bool ok = writeStatement(statement, index);
     Einstellungen::instance()->journalSchreiben(statement);

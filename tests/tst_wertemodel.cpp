@@ -531,9 +531,12 @@ void TestWerteModel::typedTextReachesTheDatabaseAsTyped_data()
                "werteid=70001;";
     QTest::newRow("placeholder") << "BRST" << QVariant(QStringLiteral("%1 %2")) << "%1 %2"
                                  << "UPDATE werte SET BRST='%1 %2' WHERE werteid=70001;";
-    QTest::newRow("null (Delete key) writes an empty text")
-            << "BRST" << QVariant() << ""
-            << "UPDATE werte SET BRST='' WHERE werteid=70001;";
+    QTest::newRow("null (Delete key) writes NULL")
+            << "BRST" << QVariant() << "NULL"
+            << "UPDATE werte SET BRST=NULL WHERE werteid=70001;";
+    QTest::newRow("null in a number column stays a number column's NULL")
+            << "TW" << QVariant() << "NULL"
+            << "UPDATE werte SET TW=NULL WHERE werteid=70001;";
 }
 
 void TestWerteModel::typedTextReachesTheDatabaseAsTyped()
