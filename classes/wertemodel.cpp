@@ -303,25 +303,27 @@ Qt::ItemFlags WerteModel::flags(const QModelIndex &index) const
         || column == fieldIndex(QStringLiteral("BEMERKUNGID"))
         || column == fieldIndex(QStringLiteral("AUSATZRINGEID")))
         result &= ~Qt::ItemIsEditable;
-    if (!hasBemerkung(index.row()))
-        return result;
-    if (specialColumns.contains(column))
+    if (vonQuelleGesperrt(index))
         result &= ~Qt::ItemIsEditable;
+    return result;
+}
+
+bool WerteModel::vonQuelleGesperrt(const QModelIndex &index) const
+{
+    if (!hasBemerkung(index.row()))
+        return false;
+    if (specialColumns.contains(index.column()))
+        return true;
     const int aufsatz = ausatzringeId(index.row());
     const Einstellungen *e = Einstellungen::instance();
-    if (aufsatz >= 0 && e->aufsatzCache.contains(aufsatz)) {
-        const QString name = columnName(index);
-        if (name == QLatin1String("DHNHF")
-            && e->aufsatzWert(aufsatz, QStringLiteral("DHNHF")).toDouble() > 0)
-            result &= ~Qt::ItemIsEditable;
-        if (name == QLatin1String("STUTZENLISTE")
-            && !e->aufsatzWert(aufsatz, QStringLiteral("StutzenListe"))
-                        .toString()
-                        .trimmed()
-                        .isEmpty())
-            result &= ~Qt::ItemIsEditable;
-    }
-    return result;
+    if (aufsatz < 0 || !e->aufsatzCache.contains(aufsatz))
+        return false;
+    const QString name = columnName(index);
+    if (name == QLatin1String("DHNHF"))
+        return e->aufsatzWert(aufsatz, QStringLiteral("DHNHF")).toDouble() > 0;
+    if (name == QLatin1String("STUTZENLISTE"))
+        return !e->aufsatzWert(aufsatz, QStringLiteral("StutzenListe")).toString().trimmed().isEmpty();
+    return false;
 }
 
 bool WerteModel::isInCurrentGroup(const QModelIndex &index) const
@@ -423,6 +425,10 @@ bool WerteModel::setData(const QModelIndex &index, const QVariant &value, int ro
         return false;
     if (!isQueryRow(index.row()))
         return neuerDatensatz(index, value);
+    // Locked for drops and record forms too, not only for the table's editor:
+    // the value is carried over from the source row.
+    if (vonQuelleGesperrt(index))
+        return false;
 
     if (!EditableSqlQueryModel::setData(index, value, role))
         return false;

@@ -77,6 +77,8 @@ private:
     // database refused it.
     bool dinplusSchreiben(int row, bool on);
 
+    // Whether a derived row takes this cell from its source or attachment.
+    bool vonQuelleGesperrt(const QModelIndex &index) const;
     bool neuerDatensatz(const QModelIndex &index, const QVariant &value);
     void erfassdatumSetzen(const QModelIndex &index, int role);
     void aufAbgeleiteteUebertragen(const QModelIndex &index, const QVariant &value, int role);

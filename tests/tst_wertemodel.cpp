@@ -36,6 +36,7 @@ private slots:
     void pictureCellsAndToolTips();
     void derivedRowLocksInheritedCells_data();
     void derivedRowLocksInheritedCells();
+    void inheritedCellsRefuseDropsAndForms();
     void sourceEditReachesDerivedRows_data();
     void sourceEditReachesDerivedRows();
     void linkColumnsStayOnTheSourceRow_data();
@@ -260,6 +261,24 @@ void TestWerteModel::pictureCellsAndToolTips()
     // The first visible column tells the row's id.
     QCOMPARE(model->index(rowOf(70001), 2).data(Qt::ToolTipRole).toString(),
              QStringLiteral("70001"));
+}
+
+void TestWerteModel::inheritedCellsRefuseDropsAndForms()
+{
+    makeModel();
+    // A value dragged down the column must not overwrite what the derived
+    // row takes from its source and attachment.
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/plain"),
+                 EditableSqlQueryModel::encodeValues({ QStringLiteral("999") }));
+    QVERIFY(model->dropMimeData(&mime, Qt::CopyAction, -1, -1, cell(70002, QStringLiteral("TW"))));
+    // Nor may a record form write the attachment's fixed DHNHF.
+    QVERIFY(!model->setData(cell(70002, QStringLiteral("DHNHF")), 0.5, Qt::EditRole));
+    QCOMPARE(dbText(QStringLiteral("SELECT TW||'/'||DHNHF FROM Werte WHERE WerteId=70002")),
+             QStringLiteral("280.0/0.18"));
+    QCOMPARE(fixture->journal(), QString());
+    // The derived row's own columns still take values.
+    QVERIFY(model->setData(cell(70002, QStringLiteral("BRST")), QStringLiteral("Pellets")));
 }
 
 void TestWerteModel::derivedRowLocksInheritedCells_data()
