@@ -303,6 +303,11 @@ QSqlError MainWindow::openDataBase(const QString &file)
     if (sentroxFehler.type() != QSqlError::NoError && hauptOffen)
         result = sentroxFehler;
 
+    // The models of the file before go once their views hold the new ones;
+    // each keeps all its rows, so repeated opens would pile them up.
+    const QList<QObject *> alteModelle = { herstellerModel,  geraeteModel,     werteModel,
+                                           gruppenModel,     gruppenModel2,    geraeteFormModel,
+                                           werteFormModel };
     modelleAnlegen();
 
     gliederView->hide();
@@ -341,6 +346,10 @@ QSqlError MainWindow::openDataBase(const QString &file)
     werteMapper->setModel(werteFormModel);
     werteMapper->setItemDelegate(new EditableSqlQueryModelFormDelegate(werteFormModel));
 
+    for (QObject *altesModell : alteModelle) {
+        if (altesModell)
+            altesModell->deleteLater();
+    }
     return result;
 }
 

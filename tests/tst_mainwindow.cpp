@@ -273,6 +273,10 @@ void TestMainWindow::secondOpenKeepsSecondFile()
     QCOMPARE(Einstellungen::instance()->dbDatei, zweite.path());
     // The chain ran for manufacturer 58 on the second file: its first appliance.
     QCOMPARE(Einstellungen::instance()->geraetId, 25000);
+    // The first file's models are gone; only the second's remain, shown.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f->findChildren<EditableSqlQueryModel *>().size(), 5);
+    QCOMPARE(f->findChildren<GruppenModel *>().size(), 2);
 }
 
 void TestMainWindow::failedMainFile_data()
