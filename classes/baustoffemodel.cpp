@@ -63,15 +63,12 @@ bool BaustoffeModel::setData(const QModelIndex &index, const QVariant &value, in
     // Locked for drops too, not only for the editor.
     if (lambdaGesperrt(index))
         return false;
-    Einstellungen *einstellungen = Einstellungen::instance();
-
     if (isNewRecordRow(index.row())) {
         if (value.isNull())
             return false;
         const QString sql = fillSql(QStringLiteral("INSERT INTO Baustoffe (%1) VALUES (%2)"),
                                     { columnName(index), sqlQuote(value.toString()) });
-        const bool ok = writeStatement(sql);
-        einstellungen->journalSchreiben(sql);
+        const bool ok = writeAndJournal(sql);
         refresh();
         return ok;
     }

@@ -443,6 +443,13 @@ QList<int> EditableSqlQueryModel::storedIds(const QList<int> &rows) const
     return ids;
 }
 
+bool EditableSqlQueryModel::writeAndJournal(const QString &sql, const QModelIndex &index)
+{
+    const bool ok = writeStatement(sql, index);
+    Einstellungen::instance()->journalSchreiben(sql);
+    return ok;
+}
+
 bool EditableSqlQueryModel::writeCell(const QString &table, const QString &idColumn, int id,
                                       const QModelIndex &index, const QVariant &value)
 {
@@ -451,9 +458,7 @@ bool EditableSqlQueryModel::writeCell(const QString &table, const QString &idCol
     const QString statement = fillSql(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4=%5"),
                                       { table, columnName(index), sqlLiteral(value),
                                         idColumn, QString::number(id) });
-    const bool ok = writeStatement(statement, index);
-    Einstellungen::instance()->journalSchreiben(statement);
-    return ok;
+    return writeAndJournal(statement, index);
 }
 
 void EditableSqlQueryModel::duplicateRecords(const QString &table, const QString &idColumn,
@@ -474,8 +479,7 @@ void EditableSqlQueryModel::deleteRecords(const QString &table, const QString &i
     for (int id : ids) {
         const QString statement = fillSql(QStringLiteral("DELETE FROM %1 WHERE %2=%3"),
                                           { table, idColumn, QString::number(id) });
-        writeStatement(statement);
-        Einstellungen::instance()->journalSchreiben(statement);
+        writeAndJournal(statement);
     }
     refresh();
 }

@@ -47,6 +47,9 @@ public:
     // shows its stored value again, and writeFailed carries the database's
     // error text. Journals nothing. Returns whether the statement succeeded.
     bool writeStatement(const QString &sql, const QModelIndex &index = QModelIndex());
+    // writeStatement(), then the statement into the change journal, whether or
+    // not it succeeded (the journal records what was sent). Returns success.
+    bool writeAndJournal(const QString &sql, const QModelIndex &index = QModelIndex());
 
     // Rows of the query itself, without the new-record row.
     int queryRowCount() const;

@@ -44,8 +44,7 @@ bool FeuerraumModel::setData(const QModelIndex &index, const QVariant &value, in
                 QStringLiteral("INSERT INTO Gkostand (%1, Hrstid) VALUES (%2,%3)"),
                 { columnName(index), sqlQuote(value.toString()),
                   QString::number(einstellungen->frHerstellerId) });
-        const bool ok = writeStatement(sql);
-        einstellungen->journalSchreiben(sql);
+        const bool ok = writeAndJournal(sql);
         refresh();
         return ok;
     }

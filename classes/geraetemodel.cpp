@@ -197,8 +197,7 @@ bool GeraeteModel::setData(const QModelIndex &index, const QVariant &value, int 
                 QStringLiteral("INSERT INTO Geraete (%1, HRSTID, TIRSOID) VALUES (%2,%3,%4)"),
                 { spalte, sqlQuote(value.toString()), QString::number(e->herstellerId),
                   QString::number(neueId) });
-        const bool ok = writeStatement(statement, index);
-        e->journalSchreiben(statement);
+        const bool ok = writeAndJournal(statement, index);
         if (!ok)
             return false;
         refresh();

@@ -42,7 +42,6 @@ bool HerstellerModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (!index.isValid())
         return false;
-    Einstellungen *e = Einstellungen::instance();
     const QString spalte = columns.value(index.column());
 
     if (isNewRecordRow(index.row())) {
@@ -51,8 +50,7 @@ bool HerstellerModel::setData(const QModelIndex &index, const QVariant &value, i
         const QString statement = fillSql(
                 QStringLiteral("INSERT INTO Hersteller (%1, VonWas, Tirso) VALUES (%2,1,1)"),
                 { spalte, sqlQuote(value.toString()) });
-        const bool ok = writeStatement(statement, index);
-        e->journalSchreiben(statement);
+        const bool ok = writeAndJournal(statement, index);
         if (!ok)
             return false;
         // The new id as the row's pending id, so that the view's saved selection

@@ -369,9 +369,7 @@ bool WerteModel::dinplusSchreiben(int row, bool on)
     const QString sql = fillSql(QStringLiteral("UPDATE werte SET dinplus=%1 WHERE werteid=%2"),
                                 { QString::number(on ? 1 : 0),
                                   QString::number(data(index(row, 0), Qt::DisplayRole).toInt()) });
-    const bool ok = writeStatement(sql);
-    Einstellungen::instance()->journalSchreiben(sql);
-    return ok;
+    return writeAndJournal(sql);
 }
 
 void WerteModel::setDinplusAll(bool on)
@@ -455,8 +453,7 @@ bool WerteModel::neuerDatensatz(const QModelIndex &index, const QVariant &value)
                                    "VALUES (%2,%3,%4,%5)"),
                     { columnName(index), sqlQuote(value.toString()), QString::number(e->geraetId),
                       sqlQuote(heute()), QString::number(id) });
-    const bool ok = writeStatement(sql, index);
-    e->journalSchreiben(sql);
+    const bool ok = writeAndJournal(sql, index);
     if (!ok)
         return false;
     refresh();
@@ -476,8 +473,7 @@ void WerteModel::erfassdatumSetzen(const QModelIndex &index, int role)
     }
     const QString sql = fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1 WHERE WerteId=%2"),
                                 { sqlQuote(heute()), QString::number(werteId(index.row())) });
-    writeStatement(sql);
-    Einstellungen::instance()->journalSchreiben(sql);
+    writeAndJournal(sql);
 }
 
 void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVariant &value,
@@ -501,9 +497,8 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
 
     if (!verschoben && !festlegbar && !specialColumns.contains(column)) {
         const QString sql = fillSql(QStringLiteral("UPDATE werte SET %1=%2 WHERE BEMERKUNGID=%3"),
-                                    { name, sqlQuote(text), QString::number(id) });
-        const bool ok = writeStatement(sql);
-        e->journalSchreiben(sql);
+                                    { name, sqlLiteral(value), QString::number(id) });
+        const bool ok = writeAndJournal(sql);
         if (!ok)
             return;
         const int rows = queryRowCount();
@@ -524,10 +519,12 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
         const int aufsatz = abgeleitet.second;
         if (w == id || !e->aufsatzCache.contains(aufsatz))
             continue;
-        QString wert = text;
+        // A cleared source value clears the derived one too, rather than
+        // leaving the bare delta as if the source had been 0.
+        QVariant wert = value;
         if (verschoben) {
             const double delta = e->aufsatzWert(aufsatz, deltaSpalte(name)).toDouble();
-            if (delta != 0)
+            if (delta != 0 && !value.isNull())
                 wert = summenText(text.toDouble() + delta);
         } else if (name == QLatin1String("DHNHF")) {
             if (e->aufsatzWert(aufsatz, QStringLiteral("DHNHF")).toDouble() > 0)
@@ -539,7 +536,7 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
             continue;
         }
         const QString sql = fillSql(QStringLiteral("UPDATE Werte SET  %1=%2 WHERE WerteId=%3"),
-                                    { name, sqlQuote(wert), QString::number(w) });
+                                    { name, sqlLiteral(wert), QString::number(w) });
         if (!writeStatement(sql))
             continue;
         e->journalSchreiben(sql);
@@ -574,8 +571,7 @@ void WerteModel::datenDuplizieren(QList<int> rows)
         const QString sql = fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1 WHERE "
                                                    "WerteId=%2"),
                                     { sqlQuote(heute()), QString::number(neueId) });
-        writeStatement(sql);
-        e->journalSchreiben(sql);
+        writeAndJournal(sql);
     }
     refresh();
 }

@@ -39,6 +39,8 @@ private slots:
     void inheritedCellsRefuseDropsAndForms();
     void sourceEditReachesDerivedRows_data();
     void sourceEditReachesDerivedRows();
+    void clearedSourceValueClearsDerived_data();
+    void clearedSourceValueClearsDerived();
     void linkColumnsStayOnTheSourceRow_data();
     void linkColumnsStayOnTheSourceRow();
     void entryDateOnEdit_data();
@@ -421,6 +423,26 @@ void TestWerteModel::sourceEditReachesDerivedRows()
     // A row derived from nothing here is not touched.
     QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70001")),
              QStringLiteral("250"));
+}
+
+void TestWerteModel::clearedSourceValueClearsDerived_data()
+{
+    QTest::addColumn<QString>("column");
+    // Not the bare delta (-20 °C) as if the source had been 0.
+    QTest::newRow("shifted column") << "TW";
+    QTest::newRow("plain number column") << "M";
+}
+
+void TestWerteModel::clearedSourceValueClearsDerived()
+{
+    QFETCH(QString, column);
+    makeModel();
+    QVERIFY(model->setData(cell(70000, column), QVariant(), Qt::EditRole));
+    QCOMPARE(dbText(QStringLiteral("SELECT %1 FROM Werte WHERE WerteId=70000").arg(column)),
+             QStringLiteral("NULL"));
+    QCOMPARE(dbText(QStringLiteral("SELECT %1 FROM Werte WHERE WerteId=70002").arg(column)),
+             QStringLiteral("NULL"));
+    QVERIFY(cell(70002, column).data(Qt::EditRole).isNull());
 }
 
 void TestWerteModel::linkColumnsStayOnTheSourceRow_data()
