@@ -647,9 +647,12 @@ void WerteModel::datenVererben(QList<int> rows)
     if (!extra.isEmpty())
         extra.prepend(QLatin1Char(','));
 
+    // A source without the value gives none, not the bare delta.
     auto summe = [&](const QString &quellSpalte, const QString &deltaSpalte) {
-        return summenText(record.value(quellSpalte).toDouble()
-                          + e->aufsatzWert(aufsatz, deltaSpalte).toDouble());
+        const QVariant quellWert = record.value(quellSpalte);
+        if (quellWert.isNull())
+            return QStringLiteral("NULL");
+        return summenText(quellWert.toDouble() + e->aufsatzWert(aufsatz, deltaSpalte).toDouble());
     };
     const QString sql = fillSql(
             QStringLiteral("UPDATE Werte SET Bemerkung=%1,TW=%2,PW=%3,QN=%4,BildId=%5,"

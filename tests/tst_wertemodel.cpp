@@ -41,6 +41,7 @@ private slots:
     void sourceEditReachesDerivedRows();
     void clearedSourceValueClearsDerived_data();
     void clearedSourceValueClearsDerived();
+    void derivingFromSourceWithoutValueGivesNone();
     void linkColumnsStayOnTheSourceRow_data();
     void linkColumnsStayOnTheSourceRow();
     void entryDateOnEdit_data();
@@ -443,6 +444,18 @@ void TestWerteModel::clearedSourceValueClearsDerived()
     QCOMPARE(dbText(QStringLiteral("SELECT %1 FROM Werte WHERE WerteId=70002").arg(column)),
              QStringLiteral("NULL"));
     QVERIFY(cell(70002, column).data(Qt::EditRole).isNull());
+}
+
+void TestWerteModel::derivingFromSourceWithoutValueGivesNone()
+{
+    fixture->exec(QStringLiteral("UPDATE Werte SET TW=NULL WHERE WerteId=70000"));
+    makeModel();
+    model->ausDatenVererben({ rowOf(70000) });
+    e->aufsatzId = 1;
+    model->datenVererben({ rowOf(70001) });
+    QCOMPARE(dbText(QStringLiteral("SELECT coalesce(TW,'NULL')||'/'||PW||'/'||BEMERKUNGID "
+                                   "FROM Werte WHERE WerteId=70001")),
+             QStringLiteral("NULL/14/70000"));
 }
 
 void TestWerteModel::linkColumnsStayOnTheSourceRow_data()
