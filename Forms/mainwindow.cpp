@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "baustoffemodel.h"
+#include "dlgImport.h"
 #include "dragtableview.h"
 #include "editablesqlquerymodeldelegate.h"
 #include "editablesqlquerymodelformdelegate.h"
@@ -123,6 +124,10 @@ MainWindow::MainWindow(QWidget *parent)
     };
     warnungZeigen = [this](const QString &titel, const QString &text) {
         QMessageBox::warning(this, titel, text, QMessageBox::Ok);
+    };
+    importDialogAusfuehren = [this]() {
+        dlgImport dialog(this);
+        dialog.exec();
     };
 
     gruppenView->hide();
@@ -904,7 +909,22 @@ void MainWindow::on_actionGeraetemaske_anpassen_triggered() {}
 
 void MainWindow::on_actionSchrift_triggered() {}
 
-void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered() {}
+// The import drops and creates the tables the Sentrox page reads, so the
+// page lets its models go first and makes them anew from the new tables.
+void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered()
+{
+    for (QTableView *view : { tableViewSentroxHersteller, tableViewSentroxGeraete }) {
+        QItemSelectionModel *auswahl = view->selectionModel();
+        view->setModel(nullptr);
+        delete auswahl;
+    }
+    delete sentroxHerstellerModel;
+    sentroxHerstellerModel = nullptr;
+    delete sentroxGeraeteModel;
+    sentroxGeraeteModel = nullptr;
+    importDialogAusfuehren();
+    on_actionSentrox_Datenbank_triggered();
+}
 
 void MainWindow::on_actionEditiermodus_triggered() {}
 

@@ -58,6 +58,8 @@ public:
     std::function<QString()> datenbankWaehlen;
     // Shows a warning box with an OK button.
     std::function<void(const QString &titel, const QString &text)> warnungZeigen;
+    // Runs the import dialog of the Sentrox database modally.
+    std::function<void()> importDialogAusfuehren;
 
 public slots:
     void addConnection();
