@@ -12,6 +12,14 @@
 
 namespace {
 
+QStringList texte(const QVector<QStringView> &ansichten)
+{
+    QStringList result;
+    for (const QStringView ansicht : ansichten)
+        result.append(ansicht.toString());
+    return result;
+}
+
 int prozent(qint64 anzahl, qint64 gesamt)
 {
     return gesamt > 0 ? static_cast<int>(anzahl * 100 / gesamt) : 0;
@@ -42,7 +50,7 @@ TabellenImport::Ergebnis TabellenImport::tabelleImportieren(const QString &tabel
     const QString text = TextTabelle::lesen(pfad, &geoeffnet);
     if (!geoeffnet)
         return DateiNichtLesbar;
-    QStringList zeilen = TextTabelle::zeilen(text);
+    QVector<QStringView> zeilen = TextTabelle::zeilenAnsichten(text);
     if (!zeilen.isEmpty())
         zeilen.removeFirst();
 
@@ -108,15 +116,17 @@ bool TabellenImport::tabelleNeuAnlegen(const QString &tabelle, const QStringList
 }
 
 void TabellenImport::zeilenEinfuegen(const QString &tabelle, const QStringList &spalten,
-                                     const QStringList &zeilen)
+                                     const QVector<QStringView> &zeilen)
 {
     const QString spaltenText = spalten.join(QLatin1Char(','));
     const int spaltenAnzahl = spalten.size();
+    // Named placeholders: binding by position makes Qt build the name of
+    // every position anew for every value.
     QStringList platzhalter;
     for (int i = 0; i < spaltenAnzahl; ++i)
-        platzhalter.append(QStringLiteral("?"));
-    // Bound values store what the literals would: the field's own literal
-    // is built only for a record that needs it in its message.
+        platzhalter.append(QStringLiteral(":f%1").arg(i));
+    // Bound values store what the literals would: the literals themselves
+    // are built only for a record that needs them in its message.
     QSqlQuery insert(m_db);
     const bool vorbereitet = insert.prepare(
             fillSql(QStringLiteral("INSERT INTO %1(%2) VALUES (%3);"),
@@ -124,25 +134,27 @@ void TabellenImport::zeilenEinfuegen(const QString &tabelle, const QStringList &
 
     const qint64 gesamt = zeilen.size();
     QElapsedTimer seitMeldung;
-    for (const QString &zeile : zeilen) {
-        const QStringList felder = TextTabelle::felder(zeile);
+    QVector<QStringView> felder;
+    for (const QStringView zeile : zeilen) {
+        TextTabelle::felderTeilen(zeile, felder);
         bool eingefuegt = false;
         bool gebunden = vorbereitet && felder.size() == spaltenAnzahl;
         for (int i = 0; gebunden && i < spaltenAnzahl; ++i) {
             const QVariant wert = TextTabelle::feldWert(felder.at(i));
             gebunden = wert.isValid();
-            insert.bindValue(i, wert);
+            insert.bindValue(platzhalter.at(i), wert);
         }
         if (gebunden) {
             eingefuegt = insert.exec();
             if (!eingefuegt)
-                zeileFehlgeschlagen(literalStatement(tabelle, spaltenText, felder),
+                zeileFehlgeschlagen(literalStatement(tabelle, spaltenText, texte(felder)),
                                     insert.lastError().databaseText());
         } else {
             // A wrong number of fields, a field not well formed or a number
             // no bound value holds exactly: the statement as text.
-            eingefuegt = zeileMitLiteralen(literalStatement(tabelle, spaltenText, felder),
-                                           felder);
+            const QStringList feldTexte = texte(felder);
+            eingefuegt = zeileMitLiteralen(literalStatement(tabelle, spaltenText, feldTexte),
+                                           feldTexte);
         }
         if (!eingefuegt)
             continue;

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVector>
 
 // Imports "|"-separated text tables into a database: each table is dropped,
 // created anew from its header fields with a leading NR INTEGER PRIMARY KEY
@@ -59,7 +61,7 @@ signals:
 private:
     bool tabelleNeuAnlegen(const QString &tabelle, const QStringList &spalten);
     void zeilenEinfuegen(const QString &tabelle, const QStringList &spalten,
-                         const QStringList &zeilen);
+                         const QVector<QStringView> &zeilen);
     bool zeileMitLiteralen(const QString &statement, const QStringList &felder);
     QString literalStatement(const QString &tabelle, const QString &spaltenText,
                              const QStringList &felder) const;

@@ -3,7 +3,11 @@
 #include <QFile>
 #include <QTextCodec>
 #include <QTextDecoder>
+#include <QVarLengthArray>
 
+#include <charconv>
+#include <limits>
+#include <system_error>
 #include <memory>
 
 namespace {
@@ -28,27 +32,68 @@ bool istZiffer(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// An optional sign, digits with at most one point (one digit at least),
-// optionally "E" or "e" with an optional sign and digits. *ganz tells
-// whether it has neither point nor exponent.
-bool istZahl(const QString &t, bool *ganz)
+// What SQL takes for blanks between tokens.
+bool istLeer(QChar c)
 {
-    const int n = t.size();
+    switch (c.unicode()) {
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\f':
+    case '\r':
+        return true;
+    default:
+        return false;
+    }
+}
+
+QStringView ohneLeerAnDenEnden(QStringView t)
+{
+    int anfang = 0;
+    int ende = int(t.size());
+    while (anfang < ende && istLeer(t.at(anfang)))
+        ++anfang;
+    while (ende > anfang && istLeer(t.at(ende - 1)))
+        --ende;
+    return t.mid(anfang, ende - anfang);
+}
+
+// A field without double quote, its decimal comma read as the point: an
+// optional sign, digits with at most one point (one digit at least),
+// optionally "E" or "e" with an optional sign and digits. An integer that
+// fits 64 bits comes back as one, any other number as a double; invalid
+// when it is no number of this form (*wohlgeformt false) or a number that
+// no double holds.
+QVariant zahl(QStringView feld, bool *wohlgeformt)
+{
+    *wohlgeformt = false;
+    const QStringView t = ohneLeerAnDenEnden(feld);
+    const int n = int(t.size());
     int i = 0;
+    bool negativ = false;
     if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-        ++i;
+        negativ = t.at(i++) == QLatin1Char('-');
     int ziffern = 0;
     int punkte = 0;
+    quint64 betrag = 0;
+    bool zuGross = false;
     for (; i < n; ++i) {
-        if (istZiffer(t.at(i)))
+        const QChar c = t.at(i);
+        if (istZiffer(c)) {
             ++ziffern;
-        else if (t.at(i) == QLatin1Char('.') && punkte == 0)
+            const quint64 ziffer = quint64(c.unicode() - '0');
+            if (betrag > (std::numeric_limits<quint64>::max() - ziffer) / 10)
+                zuGross = true;
+            else
+                betrag = betrag * 10 + ziffer;
+        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && punkte == 0) {
             ++punkte;
-        else
+        } else {
             break;
+        }
     }
     if (ziffern == 0)
-        return false;
+        return QVariant();
     bool exponent = false;
     if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
         exponent = true;
@@ -59,39 +104,59 @@ bool istZahl(const QString &t, bool *ganz)
         for (; i < n && istZiffer(t.at(i)); ++i)
             ++expZiffern;
         if (expZiffern == 0)
-            return false;
+            return QVariant();
     }
-    *ganz = punkte == 0 && !exponent;
-    return i == n;
+    if (i != n)
+        return QVariant();
+    *wohlgeformt = true;
+
+    const quint64 grenze = quint64(std::numeric_limits<qint64>::max()) + (negativ ? 1 : 0);
+    if (punkte == 0 && !exponent && !zuGross && betrag <= grenze)
+        return negativ ? qlonglong(0 - betrag) : qlonglong(betrag);
+    // SQLite keeps a point, an exponent or an integer beyond 64 bits as a
+    // real number. from_chars reads the C form whatever the locale is.
+    QVarLengthArray<char, 64> zeichen(n);
+    int k = 0;
+    for (int j = t.at(0) == QLatin1Char('+') ? 1 : 0; j < n; ++j)
+        zeichen[k++] = t.at(j) == QLatin1Char(',') ? '.' : char(t.at(j).unicode());
+    double wert = 0;
+    const auto ergebnis = std::from_chars(zeichen.constData(), zeichen.constData() + k, wert);
+    if (ergebnis.ec != std::errc() || ergebnis.ptr != zeichen.constData() + k)
+        return QVariant();
+    return wert;
 }
 
-// A quoted SQL text: apostrophes at both ends and inside only in pairs.
-bool istText(const QString &t)
+// The text of a quoted field: in its literal an apostrophe is a blank and a
+// double quote an apostrophe; the literal, blanks at both ends aside, must
+// be one quoted SQL text, in which two apostrophes stand for one.
+QVariant text(QStringView feld)
 {
-    const int n = t.size();
-    if (n < 2 || t.at(0) != apostroph || t.at(n - 1) != apostroph)
-        return false;
-    for (int i = 1; i < n - 1; ++i) {
-        if (t.at(i) != apostroph)
-            continue;
-        if (i + 1 >= n - 1 || t.at(i + 1) != apostroph)
-            return false;
-        ++i;
+    const auto leerImLiteral = [](QChar c) { return c == apostroph || istLeer(c); };
+    int anfang = 0;
+    int ende = int(feld.size()) - 1;
+    while (anfang <= ende && leerImLiteral(feld.at(anfang)))
+        ++anfang;
+    while (ende >= anfang && leerImLiteral(feld.at(ende)))
+        --ende;
+    if (ende <= anfang || feld.at(anfang) != anfuehrung || feld.at(ende) != anfuehrung)
+        return QVariant();
+    QString wert(ende - anfang - 1, Qt::Uninitialized);
+    QChar *ziel = wert.data();
+    for (int i = anfang + 1; i < ende; ++i) {
+        const QChar c = feld.at(i);
+        if (c == apostroph) {
+            *ziel++ = QLatin1Char(' ');
+        } else if (c != anfuehrung) {
+            *ziel++ = c;
+        } else if (i + 1 < ende && feld.at(i + 1) == anfuehrung) {
+            *ziel++ = apostroph;
+            ++i;
+        } else {
+            return QVariant();
+        }
     }
-    return true;
-}
-
-QVariant zahlWert(const QString &t, bool ganz)
-{
-    bool ok = false;
-    if (ganz) {
-        const qlonglong wert = t.toLongLong(&ok);
-        if (ok)
-            return wert;
-        // SQLite keeps an integer too large for 64 bits as a real number.
-    }
-    const double wert = t.toDouble(&ok);
-    return ok ? QVariant(wert) : QVariant();
+    wert.truncate(int(ziel - wert.constData()));
+    return wert;
 }
 
 } // namespace
@@ -127,23 +192,48 @@ QString TextTabelle::kopfzeile(const QString &pfad)
     return text;
 }
 
-QStringList TextTabelle::zeilen(const QString &text)
+QVector<QStringView> TextTabelle::zeilenAnsichten(const QString &text)
 {
-    QStringList result;
-    int anfang = 0;
+    QVector<QStringView> result;
+    const QChar *daten = text.constData();
     const int n = text.size();
+    int anfang = 0;
     while (anfang < n) {
         int ende = text.indexOf(QLatin1Char('\n'), anfang);
         if (ende < 0)
             ende = n;
         int laenge = ende - anfang;
-        if (laenge > 0 && text.at(ende - 1) == QLatin1Char('\r'))
+        if (laenge > 0 && daten[ende - 1] == QLatin1Char('\r'))
             --laenge;
         if (laenge > 0)
-            result.append(text.mid(anfang, laenge));
+            result.append(QStringView(daten + anfang, laenge));
         anfang = ende + 1;
     }
     return result;
+}
+
+QStringList TextTabelle::zeilen(const QString &text)
+{
+    QStringList result;
+    const QVector<QStringView> ansichten = zeilenAnsichten(text);
+    for (const QStringView zeile : ansichten)
+        result.append(zeile.toString());
+    return result;
+}
+
+void TextTabelle::felderTeilen(QStringView zeile, QVector<QStringView> &felder)
+{
+    felder.resize(0);
+    const QChar *daten = zeile.data();
+    const int n = int(zeile.size());
+    int anfang = 0;
+    for (int i = 0; i < n; ++i) {
+        if (daten[i] == QLatin1Char('|')) {
+            felder.append(QStringView(daten + anfang, i - anfang));
+            anfang = i + 1;
+        }
+    }
+    felder.append(QStringView(daten + anfang, n - anfang));
 }
 
 QStringList TextTabelle::felder(const QString &zeile)
@@ -183,26 +273,26 @@ QString TextTabelle::feldLiteral(const QString &feld)
     return literal.replace(apostroph, QLatin1Char(' ')).replace(anfuehrung, apostroph);
 }
 
-bool TextTabelle::feldWohlgeformt(const QString &feld)
+bool TextTabelle::feldWohlgeformt(QStringView feld)
 {
     if (feld.isEmpty())
         return true;
-    const QString t = feldLiteral(feld).trimmed();
-    bool ganz = false;
-    return feld.contains(anfuehrung) ? istText(t) : istZahl(t, &ganz);
+    if (feld.contains(anfuehrung))
+        return text(feld).isValid();
+    bool wohlgeformt = false;
+    zahl(feld, &wohlgeformt);
+    return wohlgeformt;
 }
 
-QVariant TextTabelle::feldWert(const QString &feld)
+QVariant TextTabelle::feldWert(QStringView feld)
 {
-    if (feld.isEmpty())
-        return QVariant(QStringLiteral(""));
-    const QString t = feldLiteral(feld).trimmed();
-    if (!feld.contains(anfuehrung)) {
-        bool ganz = false;
-        return istZahl(t, &ganz) ? zahlWert(t, ganz) : QVariant();
+    if (feld.isEmpty()) {
+        // Not a null string: that would be bound as NULL.
+        static const QString leer = QStringLiteral("");
+        return leer;
     }
-    if (!istText(t))
-        return QVariant();
-    QString text = t.mid(1, t.size() - 2);
-    return text.replace(QStringLiteral("''"), QStringLiteral("'"));
+    if (feld.contains(anfuehrung))
+        return text(feld);
+    bool wohlgeformt = false;
+    return zahl(feld, &wohlgeformt);
 }

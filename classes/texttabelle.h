@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
+#include <QVector>
 
 // The "|"-separated text tables that dBase exports: reading the files and
 // turning their fields into SQL literals and values.
@@ -23,8 +25,12 @@ public:
     static QString kopfzeile(const QString &pfad);
     // A text split at line ends, empty lines dropped.
     static QStringList zeilen(const QString &text);
+    // The same as views into the text, which must outlive them.
+    static QVector<QStringView> zeilenAnsichten(const QString &text);
     // A line split at every "|", empty parts kept.
     static QStringList felder(const QString &zeile);
+    // The same as views into the line, into a vector that is reused.
+    static void felderTeilen(QStringView zeile, QVector<QStringView> &felder);
     // Lines and files are written in the local 8-bit encoding.
     static QByteArray kodieren(const QString &text);
 
@@ -37,9 +43,9 @@ public:
     static QString feldLiteral(const QString &feld);
     // Whether the field's literal, blanks at both ends aside, is one SQL
     // number (a field without double quote) or one quoted SQL text.
-    static bool feldWohlgeformt(const QString &feld);
+    static bool feldWohlgeformt(QStringView feld);
     // The value that SQLite makes of a well-formed field's literal: the empty
     // text, an integer, a real number or a text; invalid when the field is
     // not well formed or its number cannot be held exactly as a bound value.
-    static QVariant feldWert(const QString &feld);
+    static QVariant feldWert(QStringView feld);
 };
