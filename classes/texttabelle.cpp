@@ -7,8 +7,8 @@
 
 #include <charconv>
 #include <limits>
-#include <system_error>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -27,35 +27,17 @@ void bomEntfernen(QString &text)
         text.remove(0, 1);
 }
 
-bool istZiffer(QChar c)
+// The field scanners below run for every field of a large table: they work
+// on the bare UTF-16 units.
+bool istZiffer(char16_t c)
 {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return c >= u'0' && c <= u'9';
 }
 
 // What SQL takes for blanks between tokens.
-bool istLeer(QChar c)
+bool istLeer(char16_t c)
 {
-    switch (c.unicode()) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
-QStringView ohneLeerAnDenEnden(QStringView t)
-{
-    int anfang = 0;
-    int ende = int(t.size());
-    while (anfang < ende && istLeer(t.at(anfang)))
-        ++anfang;
-    while (ende > anfang && istLeer(t.at(ende - 1)))
-        --ende;
-    return t.mid(anfang, ende - anfang);
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
 }
 
 // A field without double quote, its decimal comma read as the point: an
@@ -67,26 +49,29 @@ QStringView ohneLeerAnDenEnden(QStringView t)
 QVariant zahl(QStringView feld, bool *wohlgeformt)
 {
     *wohlgeformt = false;
-    const QStringView t = ohneLeerAnDenEnden(feld);
-    const int n = int(t.size());
-    int i = 0;
+    const char16_t *p = feld.utf16();
+    const char16_t *ende = p + feld.size();
+    while (p != ende && istLeer(*p))
+        ++p;
+    while (ende != p && istLeer(*(ende - 1)))
+        --ende;
+    const char16_t *const anfang = p;
     bool negativ = false;
-    if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-        negativ = t.at(i++) == QLatin1Char('-');
+    if (p != ende && (*p == u'+' || *p == u'-'))
+        negativ = *p++ == u'-';
     int ziffern = 0;
     int punkte = 0;
     quint64 betrag = 0;
     bool zuGross = false;
-    for (; i < n; ++i) {
-        const QChar c = t.at(i);
-        if (istZiffer(c)) {
+    for (; p != ende; ++p) {
+        if (istZiffer(*p)) {
             ++ziffern;
-            const quint64 ziffer = quint64(c.unicode() - '0');
+            const quint64 ziffer = quint64(*p - u'0');
             if (betrag > (std::numeric_limits<quint64>::max() - ziffer) / 10)
                 zuGross = true;
             else
                 betrag = betrag * 10 + ziffer;
-        } else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && punkte == 0) {
+        } else if ((*p == u'.' || *p == u',') && punkte == 0) {
             ++punkte;
         } else {
             break;
@@ -95,18 +80,18 @@ QVariant zahl(QStringView feld, bool *wohlgeformt)
     if (ziffern == 0)
         return QVariant();
     bool exponent = false;
-    if (i < n && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
+    if (p != ende && (*p == u'e' || *p == u'E')) {
         exponent = true;
-        ++i;
-        if (i < n && (t.at(i) == QLatin1Char('+') || t.at(i) == QLatin1Char('-')))
-            ++i;
+        ++p;
+        if (p != ende && (*p == u'+' || *p == u'-'))
+            ++p;
         int expZiffern = 0;
-        for (; i < n && istZiffer(t.at(i)); ++i)
+        for (; p != ende && istZiffer(*p); ++p)
             ++expZiffern;
         if (expZiffern == 0)
             return QVariant();
     }
-    if (i != n)
+    if (p != ende)
         return QVariant();
     *wohlgeformt = true;
 
@@ -115,10 +100,10 @@ QVariant zahl(QStringView feld, bool *wohlgeformt)
         return negativ ? qlonglong(0 - betrag) : qlonglong(betrag);
     // SQLite keeps a point, an exponent or an integer beyond 64 bits as a
     // real number. from_chars reads the C form whatever the locale is.
-    QVarLengthArray<char, 64> zeichen(n);
+    QVarLengthArray<char, 64> zeichen(int(ende - anfang));
     int k = 0;
-    for (int j = t.at(0) == QLatin1Char('+') ? 1 : 0; j < n; ++j)
-        zeichen[k++] = t.at(j) == QLatin1Char(',') ? '.' : char(t.at(j).unicode());
+    for (const char16_t *q = *anfang == u'+' ? anfang + 1 : anfang; q != ende; ++q)
+        zeichen[k++] = *q == u',' ? '.' : char(*q);
     double wert = 0;
     const auto ergebnis = std::from_chars(zeichen.constData(), zeichen.constData() + k, wert);
     if (ergebnis.ec != std::errc() || ergebnis.ptr != zeichen.constData() + k)
@@ -131,31 +116,33 @@ QVariant zahl(QStringView feld, bool *wohlgeformt)
 // be one quoted SQL text, in which two apostrophes stand for one.
 QVariant text(QStringView feld)
 {
-    const auto leerImLiteral = [](QChar c) { return c == apostroph || istLeer(c); };
-    int anfang = 0;
-    int ende = int(feld.size()) - 1;
-    while (anfang <= ende && leerImLiteral(feld.at(anfang)))
-        ++anfang;
-    while (ende >= anfang && leerImLiteral(feld.at(ende)))
+    const auto leerImLiteral = [](char16_t c) { return c == u'\'' || istLeer(c); };
+    const char16_t *p = feld.utf16();
+    const char16_t *ende = p + feld.size();
+    while (p != ende && leerImLiteral(*p))
+        ++p;
+    while (ende != p && leerImLiteral(*(ende - 1)))
         --ende;
-    if (ende <= anfang || feld.at(anfang) != anfuehrung || feld.at(ende) != anfuehrung)
+    if (ende - p < 2 || *p != u'"' || *(ende - 1) != u'"')
         return QVariant();
-    QString wert(ende - anfang - 1, Qt::Uninitialized);
-    QChar *ziel = wert.data();
-    for (int i = anfang + 1; i < ende; ++i) {
-        const QChar c = feld.at(i);
-        if (c == apostroph) {
-            *ziel++ = QLatin1Char(' ');
-        } else if (c != anfuehrung) {
-            *ziel++ = c;
-        } else if (i + 1 < ende && feld.at(i + 1) == anfuehrung) {
-            *ziel++ = apostroph;
-            ++i;
+    ++p;
+    --ende;
+    QString wert(int(ende - p), Qt::Uninitialized);
+    char16_t *ziel = reinterpret_cast<char16_t *>(wert.data());
+    char16_t *const zielAnfang = ziel;
+    for (; p != ende; ++p) {
+        if (*p == u'\'') {
+            *ziel++ = u' ';
+        } else if (*p != u'"') {
+            *ziel++ = *p;
+        } else if (p + 1 != ende && *(p + 1) == u'"') {
+            *ziel++ = u'\'';
+            ++p;
         } else {
             return QVariant();
         }
     }
-    wert.truncate(int(ziel - wert.constData()));
+    wert.truncate(int(ziel - zielAnfang));
     return wert;
 }
 
@@ -224,16 +211,15 @@ QStringList TextTabelle::zeilen(const QString &text)
 void TextTabelle::felderTeilen(QStringView zeile, QVector<QStringView> &felder)
 {
     felder.resize(0);
-    const QChar *daten = zeile.data();
-    const int n = int(zeile.size());
-    int anfang = 0;
-    for (int i = 0; i < n; ++i) {
-        if (daten[i] == QLatin1Char('|')) {
-            felder.append(QStringView(daten + anfang, i - anfang));
-            anfang = i + 1;
+    const char16_t *anfang = zeile.utf16();
+    const char16_t *const ende = anfang + zeile.size();
+    for (const char16_t *p = anfang; p != ende; ++p) {
+        if (*p == u'|') {
+            felder.append(QStringView(anfang, p - anfang));
+            anfang = p + 1;
         }
     }
-    felder.append(QStringView(daten + anfang, n - anfang));
+    felder.append(QStringView(anfang, ende - anfang));
 }
 
 QStringList TextTabelle::felder(const QString &zeile)
