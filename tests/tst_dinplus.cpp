@@ -277,6 +277,12 @@ void TestDinplus::kopfKlickBehaeltAktuellesGeraet()
     for (int id : { 70000, 70001, 70002, 70003, 70004, 500 })
         QCOMPARE(flags(fx).value(id), 1);
     QCOMPARE(journalZeilen(fx).first(), QStringLiteral("UPDATE werte SET dinplus=1 WHERE werteid=70003;"));
+
+    // Dragging the pressed mouse over the other headers does not move it either.
+    emit kopf->sectionPressed(markenSpalte);
+    emit kopf->sectionEntered(2);
+    QCOMPARE(tabelle->currentIndex().row(), 1);
+    QCOMPARE(Einstellungen::instance()->geraetId, 25001);
 }
 
 void TestDinplus::ohneJournalNurDieDatenbank()
