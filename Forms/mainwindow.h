@@ -58,6 +58,9 @@ public:
     std::function<QString()> datenbankWaehlen;
     // Shows a warning box with an OK button.
     std::function<void(const QString &titel, const QString &text)> warnungZeigen;
+    // Picks the database file of an update extract, starting in the given
+    // folder; empty = cancelled.
+    std::function<QString(const QString &ordner)> updateDateiWaehlen;
 
 public slots:
     void addConnection();
