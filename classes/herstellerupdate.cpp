@@ -309,7 +309,8 @@ bool HerstellerUpdate::idsVollstaendig(const QString &antwort)
     const QStringList zeilen = antwort.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString &zeile : zeilen) {
         const QStringList teile = zeile.simplified().split(QLatin1Char(' '));
-        if (teile.size() != 3)
+        if (teile.size() != 3
+            || (teile.at(0) != QLatin1String("Geraete") && teile.at(0) != QLatin1String("Werte")))
             continue;
         ++tabellen;
         if (teile.at(1) != teile.at(2)) {
