@@ -116,8 +116,7 @@ bool HerstellerUpdate::einlesen(const QString &quelle)
 
 // Opens the picked file read-only (a file in WAL mode is read with its log,
 // and nothing of it is ever written) and reads the columns of both tables.
-bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete,
-                                    QStringList *werte)
+bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete, QStringList *werte)
 {
     bool geoeffnet = false;
     {
@@ -136,11 +135,11 @@ bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete,
                 }
             }
             m_werteZeile.clear();
-            for (const QString &name : { QStringLiteral("rowid"), QStringLiteral("_rowid_"),
-                                         QStringLiteral("oid") }) {
+            for (const QString &name :
+                 { QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid") }) {
                 if (geoeffnet && !werte->contains(name, Qt::CaseInsensitive)
-                    && query.exec(fillSql(QStringLiteral("SELECT %1 FROM Werte LIMIT 0"),
-                                          { name }))) {
+                    && query.exec(
+                            fillSql(QStringLiteral("SELECT %1 FROM Werte LIMIT 0"), { name }))) {
                     m_werteZeile = name;
                     break;
                 }
@@ -169,9 +168,9 @@ bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete,
 // free ids from the range's lower bound up (freie...Ids) and the pairs
 // (neue...Ids): the lowest old id gets the lowest free id. A line per table
 // tells how many ids had to move and how many found a free id. Then the
-// rows, read once more with the same conditions, go into the output file.
-QString HerstellerUpdate::skript(const QStringList &geraeteSpalten,
-                                 const QStringList &werteSpalten, const QString &ausgabe) const
+// rows go into the output file, with the moved ids in place of the old.
+QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStringList &werteSpalten,
+                                 const QString &ausgabe) const
 {
     const QString hrst = QString::number(m_hrstId);
     const QString auszug = fillSql(
@@ -216,12 +215,12 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten,
               QString::number(qMax(m_von.first, 1)), hoechste, QStringLiteral("verweis") });
     const QString werteUmzug = fillSql(
             umzug,
-            { QStringLiteral("Werte"), QStringLiteral("auszugWerte"),
-              QString::number(m_von.second), QString::number(m_bis.second),
-              QString::number(qMax(m_von.second, 1)), hoechste, QStringLiteral("quelle") });
+            { QStringLiteral("Werte"), QStringLiteral("auszugWerte"), QString::number(m_von.second),
+              QString::number(m_bis.second), QString::number(qMax(m_von.second, 1)), hoechste,
+              QStringLiteral("quelle") });
 
-    const QMap<QString, QString> neueGeraeteIds = { { geraeteId.toLower(),
-                                                      QStringLiteral("neueGeraeteIds") } };
+    const QMap<QString, QString> neueGeraeteIds
+            = { { geraeteId.toLower(), QStringLiteral("neueGeraeteIds") } };
     const QMap<QString, QString> neueWerteIds = {
         { werteId.toLower(), QStringLiteral("neueWerteIds") },
         { werteGeraet.toLower(), QStringLiteral("neueGeraeteIds") },
@@ -261,8 +260,8 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten,
 bool HerstellerUpdate::shellAusfuehren(const QString &shell, const QString &quelle,
                                        const QString &skript, QString *antwort)
 {
-    const QString uri = QUrl::fromLocalFile(QFileInfo(quelle).absoluteFilePath())
-                                .toString(QUrl::FullyEncoded)
+    const QString uri
+            = QUrl::fromLocalFile(QFileInfo(quelle).absoluteFilePath()).toString(QUrl::FullyEncoded)
             + QStringLiteral("?mode=ro");
     QProcess prozess;
     prozess.setWorkingDirectory(QFileInfo(m_dbPfad).absolutePath());
@@ -289,8 +288,8 @@ bool HerstellerUpdate::shellAusfuehren(const QString &shell, const QString &quel
     }
     *antwort = QString::fromUtf8(prozess.readAllStandardOutput());
     if (!gesendet || prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0) {
-        const QString meldung = (QString::fromLocal8Bit(prozess.readAllStandardError()) + *antwort)
-                                        .trimmed();
+        const QString meldung
+                = (QString::fromLocal8Bit(prozess.readAllStandardError()) + *antwort).trimmed();
         m_fehler = tr("Die SQLite-Shell hat mit einem Fehler geendet (%1).\n%2")
                            .arg(prozess.exitStatus() == QProcess::NormalExit
                                         ? tr("Rückgabewert %1").arg(prozess.exitCode())
@@ -340,7 +339,8 @@ bool HerstellerUpdate::ausgabeErsetzen(const QString &geschrieben)
     const QString beiseite = geschrieben + QStringLiteral(".alt");
     const bool vorhanden = QFileInfo::exists(ziel);
     if (vorhanden && !QFile::rename(ziel, beiseite)) {
-        m_fehler = tr("Die Datei %1 kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(ziel));
+        m_fehler
+                = tr("Die Datei %1 kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(ziel));
         return false;
     }
     if (!QFile::rename(geschrieben, ziel)) {

@@ -18,7 +18,7 @@ QString baum(const QAbstractItemModel *model, const QModelIndex &parent = QModel
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
         QString teil = QStringLiteral("%1(%2)").arg(index.data().toString(),
-                                                   index.data(Qt::UserRole).toString());
+                                                    index.data(Qt::UserRole).toString());
         if (model->rowCount(index) > 0)
             teil += QLatin1Char('[') + baum(model, index) + QLatin1Char(']');
         teile.append(teil);
@@ -26,7 +26,8 @@ QString baum(const QAbstractItemModel *model, const QModelIndex &parent = QModel
     return teile.join(QStringLiteral(", "));
 }
 
-QModelIndex finden(const QAbstractItemModel *model, int id, const QModelIndex &parent = QModelIndex())
+QModelIndex finden(const QAbstractItemModel *model, int id,
+                   const QModelIndex &parent = QModelIndex())
 {
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
@@ -81,7 +82,8 @@ void TestGliederModel::init()
     fixture = std::make_unique<TestSupport::FixtureDatabase>();
     // A child of another manufacturer is found by its parent alone; the
     // other manufacturers' top-level components are not shown.
-    QVERIFY(fixture->exec(QStringLiteral("INSERT INTO Glieder VALUES (112, 'Aschekasten', 550, 110)")));
+    QVERIFY(fixture->exec(
+            QStringLiteral("INSERT INTO Glieder VALUES (112, 'Aschekasten', 550, 110)")));
     QVERIFY(fixture->exec(QStringLiteral("INSERT INTO Glieder VALUES (120, 'Zubehör', 7, 0)")));
     Einstellungen *e = Einstellungen::instance();
     e->einzelHerstellerModus = false;
@@ -102,7 +104,8 @@ void TestGliederModel::cleanup()
 
 void TestGliederModel::listsTreeOfCurrentManufacturer()
 {
-    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(model.get(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model->rowCount(), 0);
     model->leseGlieder();
     QCOMPARE(baum(model.get()), standardBaum);
@@ -156,12 +159,15 @@ void TestGliederModel::rename()
     QSignalSpy geaendertSpy(model.get(), &QAbstractItemModel::dataChanged);
     QCOMPARE(model->setData(index, name), geaendert);
     QCOMPARE(index.data().toString(), name);
-    QCOMPARE(fixture->scalar(QStringLiteral("SELECT Bezeichnung FROM Glieder WHERE Id=110")).toString(), name);
+    QCOMPARE(fixture->scalar(QStringLiteral("SELECT Bezeichnung FROM Glieder WHERE Id=110"))
+                     .toString(),
+             name);
     if (geaendert) {
         QCOMPARE(geaendertSpy.count(), 1);
         QCOMPARE(geaendertSpy.first().at(0).toModelIndex(), index);
-        QCOMPARE(fixture->journal(),
-                 QString::fromUtf8("UPDATE Glieder SET Bezeichnung='O''Brien Tür' WHERE Id=110;\n"));
+        QCOMPARE(
+                fixture->journal(),
+                QString::fromUtf8("UPDATE Glieder SET Bezeichnung='O''Brien Tür' WHERE Id=110;\n"));
     } else {
         QCOMPARE(geaendertSpy.count(), 0);
         QCOMPARE(fixture->journal(), QString());
@@ -182,7 +188,8 @@ void TestGliederModel::failedRenameKeepsName()
     QVERIFY(!fehlerSpy.first().at(0).toString().isEmpty());
     QCOMPARE(geaendertSpy.count(), 0);
     // The journal takes every data-changing statement, whatever its result.
-    QCOMPARE(fixture->journal(), QStringLiteral("UPDATE Glieder SET Bezeichnung='Gussrost' WHERE Id=111;\n"));
+    QCOMPARE(fixture->journal(),
+             QStringLiteral("UPDATE Glieder SET Bezeichnung='Gussrost' WHERE Id=111;\n"));
 }
 
 void TestGliederModel::cyclesAreNotExpandedAgain_data()
@@ -197,14 +204,13 @@ void TestGliederModel::cyclesAreNotExpandedAgain_data()
             << QStringList { QStringLiteral("(0, 'Null', 58, 110)") }
             << QStringLiteral("Kaminofen Aura(100)[Brennraum(110)[Aschekasten(112), Null(0), "
                               "Rost(111)]], Kaminofen Boreas(101)");
-    QTest::newRow("own parent")
-            << QStringList { QStringLiteral("(130, 'Selbst', 58, 0)"),
-                             QStringLiteral("(130, 'Schleife', 58, 130)") }
-            << standardBaum + QStringLiteral(", Selbst(130)[Schleife(130)]");
-    QTest::newRow("two-step cycle")
-            << QStringList { QStringLiteral("(140, 'A', 58, 0)"), QStringLiteral("(141, 'B', 58, 140)"),
-                             QStringLiteral("(140, 'A2', 58, 141)") }
-            << QStringLiteral("A(140)[B(141)[A2(140)]], ") + standardBaum;
+    QTest::newRow("own parent") << QStringList { QStringLiteral("(130, 'Selbst', 58, 0)"),
+                                                 QStringLiteral("(130, 'Schleife', 58, 130)") }
+                                << standardBaum + QStringLiteral(", Selbst(130)[Schleife(130)]");
+    QTest::newRow("two-step cycle") << QStringList { QStringLiteral("(140, 'A', 58, 0)"),
+                                                     QStringLiteral("(141, 'B', 58, 140)"),
+                                                     QStringLiteral("(140, 'A2', 58, 141)") }
+                                    << QStringLiteral("A(140)[B(141)[A2(140)]], ") + standardBaum;
 }
 
 void TestGliederModel::cyclesAreNotExpandedAgain()
@@ -213,7 +219,8 @@ void TestGliederModel::cyclesAreNotExpandedAgain()
     QFETCH(QString, erwartet);
     for (const QString &zeile : zeilen)
         QVERIFY(fixture->exec(QStringLiteral("INSERT INTO Glieder VALUES ") + zeile));
-    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(model.get(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->leseGlieder();
     QCOMPARE(baum(model.get()), erwartet);
 }
@@ -224,27 +231,49 @@ void TestGliederModel::narrowsToSearch_data()
     QTest::addColumn<QString>("geraete");
     QTest::addColumn<QString>("global");
     QTest::addColumn<QString>("erwartet");
-    QTest::newRow("no search") << "" << "" << "" << standardBaum;
-    QTest::newRow("appliance text, top level")
-            << "" << "Aura" << "" << "Kaminofen Aura(100)";
+    QTest::newRow("no search") << ""
+                               << ""
+                               << "" << standardBaum;
+    QTest::newRow("appliance text, top level") << ""
+                                               << "Aura"
+                                               << ""
+                                               << "Kaminofen Aura(100)";
     QTest::newRow("appliance text, deep component")
-            << "UPDATE Geraete SET ArtNr=111 WHERE TirsoId=25002" << "Ceres" << ""
+            << "UPDATE Geraete SET ArtNr=111 WHERE TirsoId=25002"
+            << "Ceres"
+            << ""
             << "Kaminofen Aura(100)[Brennraum(110)[Rost(111)]]";
     QTest::newRow("appliance text in Typ")
-            << "UPDATE Geraete SET ArtNr=112 WHERE TirsoId=25002" << "einsatz" << ""
+            << "UPDATE Geraete SET ArtNr=112 WHERE TirsoId=25002"
+            << "einsatz"
+            << ""
             << "Kaminofen Aura(100)[Brennraum(110)[Aschekasten(112)]]";
     QTest::newRow("appliance text with a quote")
-            << "INSERT INTO Glieder VALUES (103, 'Herd Dione', 58, 0)" << "Dione's" << ""
+            << "INSERT INTO Glieder VALUES (103, 'Herd Dione', 58, 0)"
+            << "Dione's"
+            << ""
             << "Herd Dione(103)";
-    QTest::newRow("global condition")
-            << "UPDATE Geraete SET ArtNr=101 WHERE TirsoId=25002" << "" << "Werte.QN > 8.5"
-            << "Kaminofen Boreas(101)";
+    QTest::newRow("global condition") << "UPDATE Geraete SET ArtNr=101 WHERE TirsoId=25002"
+                                      << ""
+                                      << "Werte.QN > 8.5"
+                                      << "Kaminofen Boreas(101)";
     QTest::newRow("global condition before appliance text")
-            << "UPDATE Geraete SET ArtNr=101 WHERE TirsoId=25002" << "Aura" << "Werte.QN > 8.5"
+            << "UPDATE Geraete SET ArtNr=101 WHERE TirsoId=25002"
+            << "Aura"
+            << "Werte.QN > 8.5"
             << "Kaminofen Boreas(101)";
-    QTest::newRow("other manufacturer's appliance") << "" << "Etna" << "" << "";
-    QTest::newRow("nothing found") << "" << "Zzz" << "" << "";
-    QTest::newRow("failing condition") << "" << "" << "QN >>> (" << "";
+    QTest::newRow("other manufacturer's appliance") << ""
+                                                    << "Etna"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("nothing found") << ""
+                                   << "Zzz"
+                                   << ""
+                                   << "";
+    QTest::newRow("failing condition") << ""
+                                       << ""
+                                       << "QN >>> ("
+                                       << "";
 }
 
 void TestGliederModel::narrowsToSearch()

@@ -55,7 +55,10 @@ bool shell(const QStringList &args, const QString &eingabeDatei = QString())
 class Suchpfad
 {
 public:
-    explicit Suchpfad(const QString &pfad) : m_alt(qgetenv("PATH")) { qputenv("PATH", pfad.toLocal8Bit()); }
+    explicit Suchpfad(const QString &pfad) : m_alt(qgetenv("PATH"))
+    {
+        qputenv("PATH", pfad.toLocal8Bit());
+    }
     ~Suchpfad() { qputenv("PATH", m_alt); }
 
 private:
@@ -66,16 +69,25 @@ const QStringList ausgangsZeilen = {
     // Appliances of 58 outside the range, one with an empty flag, and an
     // appliance left out by its flag whose value row is in the extract.
     QStringLiteral("INSERT INTO Geraete (TirsoId, HRSTID, TYP1, hand) VALUES (101, 58, 'G101', 0)"),
-    QStringLiteral("INSERT INTO Geraete (TirsoId, HRSTID, TYP1, hand) VALUES (30000, 58, 'G30000', NULL)"),
-    QStringLiteral("INSERT INTO Geraete (TirsoId, HRSTID, TYP1, hand) VALUES (25003, 58, 'G25003', 1)"),
-    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (80000, 101, 'W80000', 0, 0)"),
-    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (80001, 101, 'W80001', 80000, NULL)"),
-    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (600, 30000, 'W600', 70001, 0)"),
-    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (70005, 30000, 'W70005', 600, 0)"),
-    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (70006, 25003, 'W70006', NULL, 0)"),
+    QStringLiteral(
+            "INSERT INTO Geraete (TirsoId, HRSTID, TYP1, hand) VALUES (30000, 58, 'G30000', NULL)"),
+    QStringLiteral(
+            "INSERT INTO Geraete (TirsoId, HRSTID, TYP1, hand) VALUES (25003, 58, 'G25003', 1)"),
+    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES "
+                   "(80000, 101, 'W80000', 0, 0)"),
+    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES "
+                   "(80001, 101, 'W80001', 80000, NULL)"),
+    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (600, "
+                   "30000, 'W600', 70001, 0)"),
+    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES "
+                   "(70005, 30000, 'W70005', 600, 0)"),
+    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES "
+                   "(70006, 25003, 'W70006', NULL, 0)"),
     // Derived from a row that the extract leaves out: its id stays taken.
-    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (70007, 25000, 'W70007', 70003, 0)"),
-    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES (70008, 25001, 'W70008', 0, 1)"),
+    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES "
+                   "(70007, 25000, 'W70007', 70003, 0)"),
+    QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES "
+                   "(70008, 25001, 'W70008', 0, 1)"),
 };
 
 } // namespace
@@ -180,7 +192,8 @@ QSqlDatabase TestHerstellerUpdate::neuLaden(const QString &extract)
         || !shell({ ziel, QStringLiteral("DELETE FROM Geraete; DELETE FROM Werte;") })
         || !shell({ QStringLiteral("-bail"), ziel }, extract))
         return QSqlDatabase();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("Pruefung"));
+    QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("Pruefung"));
     db.setDatabaseName(ziel);
     db.open();
     return db;
@@ -195,7 +208,8 @@ QStringList TestHerstellerUpdate::zeilen(const QString &sql, const QSqlDatabase 
     while (query.next()) {
         QStringList werte;
         for (int i = 0; i < query.record().count(); ++i)
-            werte.append(query.value(i).isNull() ? QStringLiteral("NULL") : query.value(i).toString());
+            werte.append(query.value(i).isNull() ? QStringLiteral("NULL")
+                                                 : query.value(i).toString());
         result.append(werte.join(QLatin1Char(' ')));
     }
     return result;
@@ -223,14 +237,16 @@ void TestHerstellerUpdate::extractReloadsWithRenumberedRows()
     const QString quelle = gewaehlteDatei();
     QVERIFY2(einlesen(quelle), qPrintable(update->fehler()));
     nichtsUebrig();
-    QCOMPARE(update->ausgabeDatei(), produkt->filePath(QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql")));
+    QCOMPARE(update->ausgabeDatei(),
+             produkt->filePath(QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql")));
     QCOMPARE(sqlDateien(), QStringList { QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql") });
 
     QSqlDatabase db = neuLaden(update->ausgabeDatei());
     QVERIFY(db.isOpen());
     // 101 and 30000 take the lowest ids from 25000 up that neither an
     // extracted appliance nor an extracted value row (25003) carries.
-    QCOMPARE(zeilen(QStringLiteral("SELECT TirsoId, HRSTID, TYP1 FROM Geraete ORDER BY TirsoId"), db),
+    QCOMPARE(zeilen(QStringLiteral("SELECT TirsoId, HRSTID, TYP1 FROM Geraete ORDER BY TirsoId"),
+                    db),
              QStringList({ QStringLiteral("25000 58 Aura"), QStringLiteral("25001 58 Boreas"),
                            QStringLiteral("25002 58 Ceres"), QStringLiteral("25004 58 G101"),
                            QStringLiteral("25005 58 G30000") }));
@@ -258,8 +274,10 @@ void TestHerstellerUpdate::extractKeepsUnmovedRowsAsTheyAre()
     QSqlDatabase db = neuLaden(update->ausgabeDatei());
     QVERIFY(db.isOpen());
     // Every column of the rows whose ids stay, as the picked file holds them.
-    const QString geraete = QStringLiteral("SELECT * FROM Geraete WHERE TirsoId IN (25000, 25001, 25002) ORDER BY TirsoId");
-    const QString werte = QStringLiteral("SELECT * FROM Werte WHERE WerteId IN (70000, 70001, 70002, 70004, 70006, 70007) ORDER BY WerteId");
+    const QString geraete = QStringLiteral(
+            "SELECT * FROM Geraete WHERE TirsoId IN (25000, 25001, 25002) ORDER BY TirsoId");
+    const QString werte = QStringLiteral("SELECT * FROM Werte WHERE WerteId IN (70000, 70001, "
+                                         "70002, 70004, 70006, 70007) ORDER BY WerteId");
     QCOMPARE(zeilen(geraete, db), zeilen(geraete, fixture->db()));
     QCOMPARE(zeilen(werte, db), zeilen(werte, fixture->db()));
     QCOMPARE(zeilen(werte, db).size(), 6);
@@ -281,10 +299,12 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
     QString quelle = gewaehlteDatei();
     if (fall == QLatin1String("save")) {
         // Remains of an interrupted run of the old way: other rows entirely.
-        QVERIFY(shell({ quelle, QStringLiteral(
-                "CREATE TABLE GeraeteSave AS SELECT * FROM Geraete WHERE 0;"
-                "INSERT INTO GeraeteSave (TirsoId, HRSTID, TYP1, hand) VALUES (26000, 58, 'Alt', 0);"
-                "CREATE TABLE WerteSave AS SELECT * FROM Werte WHERE 0;") }));
+        QVERIFY(shell(
+                { quelle,
+                  QStringLiteral("CREATE TABLE GeraeteSave AS SELECT * FROM Geraete WHERE 0;"
+                                 "INSERT INTO GeraeteSave (TirsoId, HRSTID, TYP1, hand) VALUES "
+                                 "(26000, 58, 'Alt', 0);"
+                                 "CREATE TABLE WerteSave AS SELECT * FROM Werte WHERE 0;") }));
     } else if (fall == QLatin1String("open")) {
         quelle = fixture->path();
         dbPfad = quelle;
@@ -292,19 +312,24 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
 #ifdef Q_OS_WIN
         QSKIP("The stand-in shell is a POSIX script.");
 #endif
-        QVERIFY(schreiben(produkt->filePath(QStringLiteral("sqlite3")), "#!/bin/sh\nexit 3\n", true));
+        QVERIFY(schreiben(produkt->filePath(QStringLiteral("sqlite3")), "#!/bin/sh\nexit 3\n",
+                          true));
     } else if (fall == QLatin1String("voll")) {
-        QVERIFY(shell({ quelle, QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE i<100000) "
-                "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
-                "WHERE i NOT IN (80000, 80001);") }));
+        QVERIFY(shell(
+                { quelle,
+                  QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE "
+                          "i<100000) "
+                          "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
+                          "WHERE i NOT IN (80000, 80001);") }));
     }
     const QByteArray vorher = lesen(quelle);
     QVERIFY(!vorher.isEmpty());
     const QStringList dateienVorher = QDir(QFileInfo(quelle).absolutePath()).entryList(QDir::Files);
 
     const bool ok = einlesen(quelle);
-    QCOMPARE(ok, fall == QLatin1String("plain") || fall == QLatin1String("save")
+    QCOMPARE(ok,
+             fall == QLatin1String("plain") || fall == QLatin1String("save")
                      || fall == QLatin1String("open"));
     QVERIFY(lesen(quelle) == vorher);
     nichtsUebrig();
@@ -313,7 +338,8 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
         QStringList erwartet = dateienVorher;
         erwartet.append(QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql"));
         erwartet.sort();
-        QCOMPARE(QDir(QFileInfo(quelle).absolutePath()).entryList(QDir::Files, QDir::Name), erwartet);
+        QCOMPARE(QDir(QFileInfo(quelle).absolutePath()).entryList(QDir::Files, QDir::Name),
+                 erwartet);
         QCOMPARE(fixture->scalar(QStringLiteral("SELECT count(*) FROM Werte")).toInt(), 15);
     } else {
         QCOMPARE(QDir(ablage->path()).entryList(QDir::Files), dateienVorher);
@@ -332,15 +358,18 @@ void TestHerstellerUpdate::walFileIsReadWhole()
     const QString quelle = gewaehlteDatei();
     QByteArray vorher;
     {
-        QSqlDatabase schreiber = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("Schreiber"));
+        QSqlDatabase schreiber
+                = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("Schreiber"));
         schreiber.setDatabaseName(quelle);
         QVERIFY(schreiber.open());
         QSqlQuery query(schreiber);
         QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=WAL")));
         QVERIFY(query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")));
         // Only in the log while the writer stays open.
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO Geraete (TirsoId, HRSTID, TYP1, hand) VALUES (25010, 58, 'NurImLog', 0)")));
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, hand) VALUES (70020, 25010, 'LogWert', 0)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Geraete (TirsoId, HRSTID, TYP1, hand) "
+                                          "VALUES (25010, 58, 'NurImLog', 0)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, hand) "
+                                          "VALUES (70020, 25010, 'LogWert', 0)")));
         vorher = lesen(quelle);
         const QByteArray logVorher = lesen(quelle + QStringLiteral("-wal"));
         QVERIFY(!logVorher.isEmpty());
@@ -358,7 +387,8 @@ void TestHerstellerUpdate::walFileIsReadWhole()
     QSqlDatabase db = neuLaden(update->ausgabeDatei());
     QCOMPARE(zeilen(QStringLiteral("SELECT TirsoId, TYP1 FROM Geraete WHERE TirsoId=25010"), db),
              QStringList { QStringLiteral("25010 NurImLog") });
-    QCOMPARE(zeilen(QStringLiteral("SELECT WerteId, Geraet FROM Werte WHERE Bemerkung='LogWert'"), db),
+    QCOMPARE(zeilen(QStringLiteral("SELECT WerteId, Geraet FROM Werte WHERE Bemerkung='LogWert'"),
+                    db),
              QStringList { QStringLiteral("70020 25010") });
 }
 
@@ -369,7 +399,8 @@ void TestHerstellerUpdate::fileNameCarriesNameAndDate_data()
     QTest::addColumn<QDate>("datum");
     QTest::addColumn<QString>("datei");
     QTest::addColumn<int>("geraete");
-    QTest::newRow("plain name") << 58 << "Muster_Sohn" << QDate(2024, 3, 5) << "Muster_Sohn_20240305.sql" << 5;
+    QTest::newRow("plain name") << 58 << "Muster_Sohn" << QDate(2024, 3, 5)
+                                << "Muster_Sohn_20240305.sql" << 5;
     QTest::newRow("umlaut") << 550 << QString::fromUtf8("Kaminwerk_S\u00fcd") << QDate(2023, 12, 31)
                             << QString::fromUtf8("Kaminwerk_S\u00fcd_20231231.sql") << 1;
 }
@@ -387,26 +418,39 @@ void TestHerstellerUpdate::fileNameCarriesNameAndDate()
     QCOMPARE(sqlDateien(), QStringList { datei });
     QCOMPARE(update->ausgabeDatei(), produkt->filePath(datei));
     QSqlDatabase db = neuLaden(produkt->filePath(datei));
-    QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Geraete"), db), QStringList { QString::number(geraete) });
-    QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Geraete WHERE HRSTID<>%1").arg(hrstId), db),
-             QStringList { QStringLiteral("0") });
+    QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Geraete"), db),
+             QStringList { QString::number(geraete) });
+    QCOMPARE(
+            zeilen(QStringLiteral("SELECT count(*) FROM Geraete WHERE HRSTID<>%1").arg(hrstId), db),
+            QStringList { QStringLiteral("0") });
 }
 
 void TestHerstellerUpdate::failuresAreReportedAndLeaveNoExtract_data()
 {
     QTest::addColumn<QString>("fall");
     QTest::addColumn<QString>("meldung");
-    QTest::newRow("missing file") << "fehlt" << "Datenbankdatei kann nicht geöffnet werden";
-    QTest::newRow("not a database") << "text" << "Datenbankdatei kann nicht geöffnet werden";
-    QTest::newRow("no product tables") << "leer" << "Geraete und Werte nicht";
-    QTest::newRow("no shell") << "keineshell" << "sqlite3 fehlt";
-    QTest::newRow("failing shell") << "shellfehler" << "Rückgabewert 3";
-    QTest::newRow("shell writing nothing") << "shellstumm" << "nicht vollständig";
-    QTest::newRow("shell writing no file") << "shellohnedatei" << "keine Datei geschrieben";
-    QTest::newRow("shell never ending") << "shellhaengt" << "wurde beendet";
-    QTest::newRow("statement failing") << "ohnehand" << "Rückgabewert 1";
-    QTest::newRow("appliance ids exhausted") << "geraetevoll" << "keine freie Id der Tabelle Geraete";
-    QTest::newRow("value ids exhausted") << "wertevoll" << "keine freie Id der Tabelle Werte";
+    QTest::newRow("missing file") << "fehlt"
+                                  << "Datenbankdatei kann nicht geöffnet werden";
+    QTest::newRow("not a database") << "text"
+                                    << "Datenbankdatei kann nicht geöffnet werden";
+    QTest::newRow("no product tables") << "leer"
+                                       << "Geraete und Werte nicht";
+    QTest::newRow("no shell") << "keineshell"
+                              << "sqlite3 fehlt";
+    QTest::newRow("failing shell") << "shellfehler"
+                                   << "Rückgabewert 3";
+    QTest::newRow("shell writing nothing") << "shellstumm"
+                                           << "nicht vollständig";
+    QTest::newRow("shell writing no file") << "shellohnedatei"
+                                           << "keine Datei geschrieben";
+    QTest::newRow("shell never ending") << "shellhaengt"
+                                        << "wurde beendet";
+    QTest::newRow("statement failing") << "ohnehand"
+                                       << "Rückgabewert 1";
+    QTest::newRow("appliance ids exhausted") << "geraetevoll"
+                                             << "keine freie Id der Tabelle Geraete";
+    QTest::newRow("value ids exhausted") << "wertevoll"
+                                         << "keine freie Id der Tabelle Werte";
 }
 
 void TestHerstellerUpdate::failuresAreReportedAndLeaveNoExtract()
@@ -436,20 +480,28 @@ void TestHerstellerUpdate::failuresAreReportedAndLeaveNoExtract()
     } else if (fall == QLatin1String("shellstumm")) {
         QVERIFY(schreiben(fremdeShell, "#!/bin/sh\ncat >/dev/null\nexit 0\n", true));
     } else if (fall == QLatin1String("shellohnedatei")) {
-        QVERIFY(schreiben(fremdeShell, "#!/bin/sh\ncat >/dev/null\necho 'Geraete 0 0'\necho 'Werte 0 0'\n", true));
+        QVERIFY(schreiben(fremdeShell,
+                          "#!/bin/sh\ncat >/dev/null\necho 'Geraete 0 0'\necho 'Werte 0 0'\n",
+                          true));
     } else if (fall == QLatin1String("shellhaengt")) {
         QVERIFY(schreiben(fremdeShell, "#!/bin/sh\nexec sleep 60\n", true));
     } else if (fall == QLatin1String("ohnehand")) {
-        QVERIFY(shell({ quelle, QStringLiteral("ALTER TABLE Werte RENAME COLUMN hand TO handAlt;") }));
+        QVERIFY(shell(
+                { quelle, QStringLiteral("ALTER TABLE Werte RENAME COLUMN hand TO handAlt;") }));
     } else if (fall == QLatin1String("geraetevoll")) {
-        QVERIFY(shell({ quelle, QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 25006 UNION ALL SELECT i+1 FROM n WHERE i<100000) "
-                "INSERT INTO Geraete (TirsoId, HRSTID, hand) SELECT i, 58, 0 FROM n WHERE i<>30000;") }));
+        QVERIFY(shell({ quelle,
+                        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 25006 UNION ALL SELECT i+1 "
+                                       "FROM n WHERE i<100000) "
+                                       "INSERT INTO Geraete (TirsoId, HRSTID, hand) SELECT i, 58, "
+                                       "0 FROM n WHERE i<>30000;") }));
     } else if (fall == QLatin1String("wertevoll")) {
-        QVERIFY(shell({ quelle, QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE i<100000) "
-                "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
-                "WHERE i NOT IN (80000, 80001);") }));
+        QVERIFY(shell(
+                { quelle,
+                  QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE "
+                          "i<100000) "
+                          "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
+                          "WHERE i NOT IN (80000, 80001);") }));
     }
 
     update = std::make_unique<HerstellerUpdate>(dbPfad, 58, QStringLiteral("Ofenbau_Nord_GmbH"));
@@ -468,7 +520,8 @@ void TestHerstellerUpdate::failedRunKeepsEarlierExtract()
     QVERIFY(schreiben(frueher, "-- frueherer Lauf\n"));
     QVERIFY(!einlesen(ablage->filePath(QStringLiteral("gibtsnicht.glo"))));
 #ifndef Q_OS_WIN
-    QVERIFY(schreiben(produkt->filePath(QStringLiteral("sqlite3")), "#!/bin/sh\ncat >/dev/null\nexit 1\n", true));
+    QVERIFY(schreiben(produkt->filePath(QStringLiteral("sqlite3")),
+                      "#!/bin/sh\ncat >/dev/null\nexit 1\n", true));
     QVERIFY(!einlesen(gewaehlteDatei()));
 #endif
     QCOMPARE(lesen(frueher), QByteArray("-- frueherer Lauf\n"));
@@ -570,26 +623,32 @@ void TestHerstellerUpdate::actionWritesExtractOfPickedFile()
     aktion->trigger();
     QCOMPARE(f.warnungen, QStringList());
     QCOMPARE(f.startOrdner, QStringList { QFileInfo(fixture->path()).absolutePath() });
-    const QStringList dateien = QDir(fixture->folder()).entryList({ QStringLiteral("Ofenbau_Nord_GmbH_*.sql") });
+    const QStringList dateien
+            = QDir(fixture->folder()).entryList({ QStringLiteral("Ofenbau_Nord_GmbH_*.sql") });
     QCOMPARE(dateien.size(), 1);
     QCOMPARE(Einstellungen::instance()->herstellerId, vorher);
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("UpdateDB")));
     QSqlDatabase db = neuLaden(QDir(fixture->folder()).filePath(dateien.first()));
-    QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Werte"), db), QStringList { QStringLiteral("10") });
+    QCOMPARE(zeilen(QStringLiteral("SELECT count(*) FROM Werte"), db),
+             QStringList { QStringLiteral("10") });
 }
 
 void TestHerstellerUpdate::actionCancelWritesNothing()
 {
     Fenster f;
     QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
-    const QStringList vorher = QDir(fixture->folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList vorher
+            = QDir(fixture->folder())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const QByteArray inhalt = lesen(fixture->path());
     QAction *aktion = f.aktion(QStringLiteral("Update vom Kaminwerk_S\u00fcd einlesen"));
     QVERIFY(aktion);
     aktion->trigger();
     QCOMPARE(f.startOrdner.size(), 1);
     QCOMPARE(f.warnungen, QStringList());
-    QCOMPARE(QDir(fixture->folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), vorher);
+    QCOMPARE(QDir(fixture->folder())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             vorher);
     QVERIFY(lesen(fixture->path()) == inhalt);
 }
 
@@ -602,7 +661,8 @@ void TestHerstellerUpdate::actionShowsFailure()
     QVERIFY(aktion);
     f.antwort = ablage->filePath(QStringLiteral("gibtsnicht.glo"));
     aktion->trigger();
-    QCOMPARE(f.warnungen, QStringList { QStringLiteral("Fehler|Datenbankdatei kann nicht geöffnet werden") });
+    QCOMPARE(f.warnungen,
+             QStringList { QStringLiteral("Fehler|Datenbankdatei kann nicht geöffnet werden") });
     QCOMPARE(QDir(fixture->folder()).entryList({ QStringLiteral("*.sql") }), QStringList());
     QCOMPARE(Einstellungen::instance()->herstellerId, vorher);
 }
