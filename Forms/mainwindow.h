@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,7 +19,10 @@ class GeraeteModel;
 class GruppenModel;
 class HerstellerModel;
 class QAction;
+class EditableSqlQueryModel;
 class QDataWidgetMapper;
+class QFont;
+class QGridLayout;
 class QMenu;
 class QSqlQueryModel;
 class QStringListModel;
@@ -61,6 +65,17 @@ public:
     // Picks the database file of an update extract, starting in the given
     // folder; empty = cancelled.
     std::function<QString(const QString &ordner)> updateDateiWaehlen;
+    // Shows an information box with an OK button.
+    std::function<void(const QString &titel, const QString &text)> hinweisZeigen;
+    // The save dialog of the backup, starting at the proposal; empty = cancelled.
+    std::function<QString(const QString &vorschlag)> sicherungsZielWaehlen;
+    // The font dialog, starting at schrift; on confirmation schrift holds
+    // the choice and the answer is true.
+    std::function<bool(QFont &schrift)> schriftWaehlen;
+
+    // Sets the DINplus mark of every appliance row from the flags of its
+    // value rows in the database.
+    void updateDinplusCheckStates();
 
 public slots:
     void addConnection();
@@ -136,6 +151,30 @@ private:
     void meldenBeiSchreibfehler(Model *model);
     void erfassdatumUmschalten();
     void schreibfehlerMelden(const QString &message);
+    void altGeraeteTextSetzen();
+
+    // One record form: the table it opens from and what it is built with.
+    struct Datensatzformular
+    {
+        EditableSqlQueryModel *tabelle;
+        EditableSqlQueryModel *formModel;
+        // Sets the form statement through the form model's own query operation.
+        std::function<void(const QString &statement)> abfragen;
+        const QStringList &spaltenSets;
+        QString statement;
+        QDataWidgetMapper *mapper;
+        bool &gebaut;
+        QString &felder;
+        QGridLayout *raster;
+        QWidget *seite;
+    };
+    Datensatzformular geraeteFormular();
+    Datensatzformular werteFormular();
+    // Shows the record of a table row in its form, built anew only when the
+    // column list of the form has changed.
+    void datensatzformularZeigen(const Datensatzformular &formular, int row);
+    // Empties a form, so that the next row-header click builds it anew.
+    static void formularLeeren(QGridLayout *raster, QDataWidgetMapper *mapper, bool &gebaut);
 
     HerstellerModel *herstellerModel = nullptr;
     HerstellerModel *frHerstellerModel = nullptr;
