@@ -101,6 +101,7 @@ private slots:
     void init();
     void cleanup();
 
+    void extractReloadsWithRenumberedRows_data();
     void extractReloadsWithRenumberedRows();
     void extractKeepsUnmovedRowsAsTheyAre();
     void pickedFileStaysUnchanged_data();
@@ -232,9 +233,28 @@ void TestHerstellerUpdate::nichtsUebrig()
     QCOMPARE(Einstellungen::instance()->herstellerId, herstellerVorher);
 }
 
+void TestHerstellerUpdate::extractReloadsWithRenumberedRows_data()
+{
+    QTest::addColumn<bool>("ohneRowid");
+    QTest::newRow("value table with row ids") << false;
+    QTest::newRow("value table without row ids") << true;
+}
+
 void TestHerstellerUpdate::extractReloadsWithRenumberedRows()
 {
+    QFETCH(bool, ohneRowid);
     const QString quelle = gewaehlteDatei();
+    if (ohneRowid) {
+        const QString definition
+                = fixture->scalar(
+                                 QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Werte'"))
+                          .toString();
+        QVERIFY(!definition.isEmpty());
+        QVERIFY(shell({ quelle,
+                        QStringLiteral("ALTER TABLE Werte RENAME TO WerteAlt; ") + definition
+                                + QStringLiteral(" WITHOUT ROWID; INSERT INTO Werte SELECT * FROM "
+                                                 "WerteAlt; DROP TABLE WerteAlt;") }));
+    }
     QVERIFY2(einlesen(quelle), qPrintable(update->fehler()));
     nichtsUebrig();
     QCOMPARE(update->ausgabeDatei(),
