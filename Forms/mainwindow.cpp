@@ -13,6 +13,7 @@
 #include "gruppenmodel.h"
 #include "gruppenview.h"
 #include "herstellermodel.h"
+#include "herstellerupdate.h"
 #include "journalarchiv.h"
 #include "sqltext.h"
 #include "wertemodel.h"
@@ -178,6 +179,9 @@ MainWindow::MainWindow(QWidget *parent)
     };
     warnungZeigen = [this](const QString &titel, const QString &text) {
         QMessageBox::warning(this, titel, text, QMessageBox::Ok);
+    };
+    updateDateiWaehlen = [this](const QString &ordner) {
+        return QFileDialog::getOpenFileName(this, tr("Wähle die Datenbank-Datei aus"), ordner);
     };
     hinweisZeigen = [this](const QString &titel, const QString &text) {
         QMessageBox::information(this, titel, text, QMessageBox::Ok);
@@ -520,10 +524,15 @@ void MainWindow::updateMenueAufbauen(const QSqlDatabase &db, const QString &file
 
 void MainWindow::herstellerUpdateEinlesen(const QString &dbPfad, int hrstId, const QString &name)
 {
-    // The extract itself is not built yet: the action does nothing.
-    Q_UNUSED(dbPfad)
-    Q_UNUSED(hrstId)
-    Q_UNUSED(name)
+    const QString quelle = updateDateiWaehlen(QFileInfo(dbPfad).absolutePath());
+    if (quelle.isEmpty())
+        return;
+    HerstellerUpdate update(dbPfad, hrstId, name);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool geschrieben = update.einlesen(quelle);
+    QApplication::restoreOverrideCursor();
+    if (!geschrieben)
+        warnungZeigen(tr("Fehler"), update.fehler());
 }
 
 void MainWindow::addConnection()

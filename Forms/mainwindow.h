@@ -64,6 +64,9 @@ public:
     std::function<void(const QString &titel, const QString &text)> warnungZeigen;
     // Runs the import dialog of the Sentrox database modally.
     std::function<void()> importDialogAusfuehren;
+    // Picks the database file of an update extract, starting in the given
+    // folder; empty = cancelled.
+    std::function<QString(const QString &ordner)> updateDateiWaehlen;
     // Shows an information box with an OK button.
     std::function<void(const QString &titel, const QString &text)> hinweisZeigen;
     // The save dialog of the backup, starting at the proposal; empty = cancelled.

@@ -454,8 +454,10 @@ void TestMainWindow::modeOffBuildsUpdateMenu()
     QVERIFY(!f.kind<QWidget>("tableHersteller")->isHidden());
     QVERIFY(!f.kind<QWidget>("menubar")->isHidden());
     QVERIFY(!f.kind<QWidget>("toolBar")->isHidden());
-    // The extract itself is not built yet: triggering must be harmless.
+    // Cancelling the extract's file choice is harmless.
+    f->updateDateiWaehlen = [](const QString &) { return QString(); };
     menue->actions().first()->trigger();
+    QVERIFY(f.warnungen.isEmpty());
 }
 
 void TestMainWindow::secondOpenReplacesUpdateMenu()

@@ -28,6 +28,7 @@ struct TestFenster
     TestFenster() : w(new MainWindow)
     {
         w->datenbankWaehlen = []() { return QString(); };
+        w->updateDateiWaehlen = [](const QString &) { return QString(); };
         w->warnungZeigen = [this](const QString &titel, const QString &text) {
             warnungen.append(titel + QLatin1Char('|') + text);
         };

@@ -1,0 +1,354 @@
+#include "herstellerupdate.h"
+
+#include "einstellungen.h"
+#include "sqliteshell.h"
+#include "sqltext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+const QString verbindung = QStringLiteral("UpdateDB");
+// The highest id that free-id allocation hands out (the id pool's end).
+const int hoechsteId = 100000;
+
+// The ids that move and the columns pointing at them: a value row's
+// appliance, a derived value row's source row.
+const QString geraeteId = QStringLiteral("TirsoId");
+const QString werteId = QStringLiteral("WerteId");
+const QString werteGeraet = QStringLiteral("Geraet");
+const QString werteQuelle = QStringLiteral("BEMERKUNGID");
+
+QString bezeichner(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The extract's rows as the shell writes them: every column as it is, the
+// columns of moved ids through their temporary table of new ids.
+QString zeilenAbfrage(const QString &alias, const QStringList &spalten,
+                      const QMap<QString, QString> &neueIds)
+{
+    QStringList werte;
+    for (const QString &spalte : spalten) {
+        const QString wert = alias + QLatin1Char('.') + bezeichner(spalte);
+        const QString tabelle = neueIds.value(spalte.toLower());
+        if (tabelle.isEmpty())
+            werte.append(wert);
+        else
+            werte.append(fillSql(QStringLiteral("coalesce((SELECT m.neu FROM %1 AS m WHERE "
+                                                "m.alt=%2),%2)"),
+                                 { tabelle, wert }));
+    }
+    return werte.join(QLatin1Char(','));
+}
+
+} // namespace
+
+HerstellerUpdate::HerstellerUpdate(const QString &dbPfad, int hrstId, const QString &name)
+    : m_dbPfad(dbPfad), m_hrstId(hrstId), m_name(name)
+{
+}
+
+QString HerstellerUpdate::ausgabeDatei() const
+{
+    const QDate datum = m_datum.isValid() ? m_datum : QDate::currentDate();
+    return QDir(QFileInfo(m_dbPfad).absolutePath())
+            .filePath(m_name + QLatin1Char('_') + datum.toString(QStringLiteral("yyyyMMdd"))
+                      + QStringLiteral(".sql"));
+}
+
+bool HerstellerUpdate::einlesen(const QString &quelle)
+{
+    m_fehler.clear();
+    if (!m_datum.isValid())
+        m_datum = QDate::currentDate();
+    const Einstellungen *e = Einstellungen::instance();
+    if (!e->idBereichVon.contains(m_hrstId) || !e->idBereichBis.contains(m_hrstId)) {
+        m_fehler = tr("Für den Hersteller %1 ist kein Nummernbereich festgelegt.").arg(m_hrstId);
+        return false;
+    }
+    m_von = e->idBereichVon.value(m_hrstId);
+    m_bis = e->idBereichBis.value(m_hrstId);
+
+    QStringList geraeteSpalten;
+    QStringList werteSpalten;
+    if (!spaltenLesen(quelle, &geraeteSpalten, &werteSpalten))
+        return false;
+
+    const QString ordner = QFileInfo(m_dbPfad).absolutePath();
+    const QString shell = SqliteShell::finden(ordner);
+    if (shell.isEmpty()) {
+#ifdef Q_OS_WIN
+        m_fehler = tr("Die SQLite-Shell sqlite3.exe fehlt im Ordner %1.")
+#else
+        m_fehler = tr("Die SQLite-Shell sqlite3 fehlt im Ordner %1 und im Suchpfad.")
+#endif
+                           .arg(QDir::toNativeSeparators(ordner));
+        return false;
+    }
+
+    // The shell writes beside the extract, so that the finished file is
+    // moved into place and a failed run never reaches the extract's name.
+    QTemporaryDir arbeit(QDir(ordner).filePath(QStringLiteral(".herstellerupdate-XXXXXX")));
+    if (!arbeit.isValid()) {
+        m_fehler = tr("Im Ordner %1 kann nicht geschrieben werden.")
+                           .arg(QDir::toNativeSeparators(ordner));
+        return false;
+    }
+    const QString geschrieben = arbeit.filePath(QStringLiteral("auszug.sql"));
+    QString antwort;
+    return shellAusfuehren(shell, quelle, skript(geraeteSpalten, werteSpalten, geschrieben),
+                           &antwort)
+            && idsVollstaendig(antwort) && ausgabeErsetzen(geschrieben);
+}
+
+// Opens the picked file read-only (a file in WAL mode is read with its log,
+// and nothing of it is ever written) and reads the columns of both tables.
+bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete, QStringList *werte)
+{
+    bool geoeffnet = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT;QSQLITE_OPEN_READONLY"));
+        db.setDatabaseName(quelle);
+        if (QFileInfo(quelle).isFile() && db.open()) {
+            QSqlQuery query(db);
+            geoeffnet = query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            for (auto [tabelle, spalten] : { qMakePair(QStringLiteral("Geraete"), geraete),
+                                             qMakePair(QStringLiteral("Werte"), werte) }) {
+                if (geoeffnet
+                    && query.exec(fillSql(QStringLiteral("PRAGMA table_info(%1)"), { tabelle }))) {
+                    while (query.next())
+                        spalten->append(query.value(1).toString());
+                }
+            }
+            m_werteZeile.clear();
+            for (const QString &name :
+                 { QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid") }) {
+                if (geoeffnet && !werte->contains(name, Qt::CaseInsensitive)
+                    && query.exec(
+                            fillSql(QStringLiteral("SELECT %1 FROM Werte LIMIT 0"), { name }))) {
+                    m_werteZeile = name;
+                    break;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(verbindung);
+    if (!geoeffnet) {
+        m_fehler = tr("Datenbankdatei kann nicht geöffnet werden");
+        return false;
+    }
+    if (geraete->isEmpty() || werte->isEmpty()) {
+        m_fehler = tr("Die Datenbankdatei enthält die Tabellen Geraete und Werte nicht.");
+        return false;
+    }
+    return true;
+}
+
+// The shell's commands. Inside one read transaction: the extract's ids into
+// temporary tables, per table the ids outside the range (alte...Ids), the
+// ids that must not be handed out (belegte...Ids: the extract's own and
+// those that rows of the extract point at, so that an appliance never takes
+// the id that value rows of an appliance left out of the extract carry, nor
+// a value row the id that a derived row names as its source), the lowest
+// free ids from the range's lower bound up (freie...Ids) and the pairs
+// (neue...Ids): the lowest old id gets the lowest free id. A line per table
+// tells how many ids had to move and how many found a free id. Then the
+// rows go into the output file, with the moved ids in place of the old.
+QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStringList &werteSpalten,
+                                 const QString &ausgabe) const
+{
+    const QString hrst = QString::number(m_hrstId);
+    const QString auszug = fillSql(
+            QStringLiteral(
+                    ".bail on\n"
+                    ".headers off\n"
+                    ".mode list\n"
+                    "PRAGMA temp_store=MEMORY;\n"
+                    "BEGIN;\n"
+                    "CREATE TEMP TABLE auszugGeraete AS SELECT TirsoId AS id FROM main.Geraete "
+                    "WHERE NOT coalesce(hand,0) AND HrstId=%1;\n"
+                    "CREATE TEMP TABLE auszugWerte AS SELECT %2 AS zeile, WerteId AS id, "
+                    "Geraet AS verweis, BEMERKUNGID AS quelle FROM main.Werte WHERE NOT "
+                    "coalesce(hand,0) AND Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
+                    "HrstId=%1);\n"),
+            { hrst, m_werteZeile.isEmpty() ? QStringLiteral("NULL") : m_werteZeile });
+
+    const QString umzug = QStringLiteral(
+            "CREATE TEMP TABLE alte%1Ids (nr INTEGER PRIMARY KEY, id);\n"
+            "INSERT INTO alte%1Ids (id) SELECT DISTINCT id FROM %2 WHERE id<%3 OR id>%4 "
+            "ORDER BY 1;\n"
+            "CREATE TEMP TABLE belegte%1Ids (id INTEGER PRIMARY KEY);\n"
+            "INSERT OR IGNORE INTO belegte%1Ids SELECT v FROM (SELECT id AS v FROM %2 UNION ALL "
+            "SELECT %7 FROM auszugWerte) WHERE v BETWEEN %5 AND %6 AND EXISTS (SELECT 1 FROM "
+            "alte%1Ids);\n"
+            "CREATE TEMP TABLE freie%1Ids (nr INTEGER PRIMARY KEY, id);\n"
+            "WITH RECURSIVE pool(id) AS (SELECT %5 WHERE EXISTS (SELECT 1 FROM alte%1Ids) "
+            "UNION ALL SELECT id+1 FROM pool WHERE id<min(%6,%5-1+(SELECT count(*) FROM "
+            "alte%1Ids)+(SELECT count(*) FROM belegte%1Ids))) "
+            "INSERT INTO freie%1Ids (id) SELECT id FROM pool WHERE id NOT IN (SELECT id FROM "
+            "belegte%1Ids) ORDER BY id LIMIT (SELECT count(*) FROM alte%1Ids);\n"
+            "CREATE TEMP TABLE neue%1Ids (alt INTEGER PRIMARY KEY, neu INTEGER NOT NULL);\n"
+            "INSERT INTO neue%1Ids (alt, neu) SELECT a.id, f.id FROM alte%1Ids AS a JOIN "
+            "freie%1Ids AS f USING (nr);\n"
+            "SELECT '%1 ' || (SELECT count(*) FROM alte%1Ids) || ' ' || (SELECT count(*) FROM "
+            "neue%1Ids);\n");
+    const QString hoechste = QString::number(hoechsteId);
+    const QString geraeteUmzug = fillSql(
+            umzug,
+            { QStringLiteral("Geraete"), QStringLiteral("auszugGeraete"),
+              QString::number(m_von.first), QString::number(m_bis.first),
+              QString::number(qMax(m_von.first, 1)), hoechste, QStringLiteral("verweis") });
+    const QString werteUmzug = fillSql(
+            umzug,
+            { QStringLiteral("Werte"), QStringLiteral("auszugWerte"), QString::number(m_von.second),
+              QString::number(m_bis.second), QString::number(qMax(m_von.second, 1)), hoechste,
+              QStringLiteral("quelle") });
+
+    const QMap<QString, QString> neueGeraeteIds
+            = { { geraeteId.toLower(), QStringLiteral("neueGeraeteIds") } };
+    const QMap<QString, QString> neueWerteIds = {
+        { werteId.toLower(), QStringLiteral("neueWerteIds") },
+        { werteGeraet.toLower(), QStringLiteral("neueGeraeteIds") },
+        { werteQuelle.toLower(), QStringLiteral("neueWerteIds") },
+    };
+    // The value rows are read a second time by their row numbers gathered
+    // above, in the order gathered, rather than by a second pass over the
+    // whole table; a table without row numbers is read with the conditions.
+    const QString werteQuelleAbfrage = m_werteZeile.isEmpty()
+            ? fillSql(QStringLiteral("main.Werte AS w WHERE NOT coalesce(hand,0) AND Geraet IN "
+                                     "(SELECT TirsoId FROM main.Geraete WHERE HrstId=%1)"),
+                      { hrst })
+            : fillSql(QStringLiteral("auszugWerte AS a CROSS JOIN main.Werte AS w ON "
+                                     "w.%1=a.zeile"),
+                      { m_werteZeile });
+    const QDir ordner(QFileInfo(m_dbPfad).absolutePath());
+    const QString zeilen = fillSql(
+            QStringLiteral(".output %1\n"
+                           ".mode insert Geraete\n"
+                           "SELECT %2 FROM main.Geraete AS g WHERE NOT coalesce(hand,0) AND "
+                           "HrstId=%4;\n"
+                           ".mode insert Werte\n"
+                           "SELECT %3 FROM %5;\n"
+                           ".output stdout\n"
+                           "COMMIT;\n"
+                           ".quit\n"),
+            { ordner.relativeFilePath(ausgabe),
+              zeilenAbfrage(QStringLiteral("g"), geraeteSpalten, neueGeraeteIds),
+              zeilenAbfrage(QStringLiteral("w"), werteSpalten, neueWerteIds), hrst,
+              werteQuelleAbfrage });
+    return auszug + geraeteUmzug + werteUmzug + zeilen;
+}
+
+// The shell gets the picked file read-only as its only argument and the
+// folder of the product database as working directory. Every wait is bounded:
+// a shell that does not end is stopped.
+bool HerstellerUpdate::shellAusfuehren(const QString &shell, const QString &quelle,
+                                       const QString &skript, QString *antwort)
+{
+    const QString uri
+            = QUrl::fromLocalFile(QFileInfo(quelle).absoluteFilePath()).toString(QUrl::FullyEncoded)
+            + QStringLiteral("?mode=ro");
+    QProcess prozess;
+    prozess.setWorkingDirectory(QFileInfo(m_dbPfad).absolutePath());
+    prozess.start(shell, { uri });
+    if (!prozess.waitForStarted(30000)) {
+        m_fehler = tr("Die SQLite-Shell %1 konnte nicht gestartet werden:\n%2")
+                           .arg(QDir::toNativeSeparators(shell), prozess.errorString());
+        prozess.kill();
+        prozess.waitForFinished(5000);
+        return false;
+    }
+    // SQL is UTF-8 for SQLite on every platform; the file names the commands
+    // carry are plain ASCII.
+    prozess.write(skript.toUtf8());
+    const bool gesendet = prozess.waitForBytesWritten(m_shellZeitLimit);
+    prozess.closeWriteChannel();
+    if (!prozess.waitForFinished(m_shellZeitLimit)) {
+        prozess.kill();
+        prozess.waitForFinished(5000);
+        m_fehler = tr("Die SQLite-Shell ist nach %1 Sekunden nicht fertig geworden und wurde "
+                      "beendet.")
+                           .arg(m_shellZeitLimit / 1000.0);
+        return false;
+    }
+    *antwort = QString::fromUtf8(prozess.readAllStandardOutput());
+    if (!gesendet || prozess.exitStatus() != QProcess::NormalExit || prozess.exitCode() != 0) {
+        const QString meldung
+                = (QString::fromLocal8Bit(prozess.readAllStandardError()) + *antwort).trimmed();
+        m_fehler = tr("Die SQLite-Shell hat mit einem Fehler geendet (%1).\n%2")
+                           .arg(prozess.exitStatus() == QProcess::NormalExit
+                                        ? tr("Rückgabewert %1").arg(prozess.exitCode())
+                                        : tr("abgebrochen"),
+                                meldung);
+        return false;
+    }
+    return true;
+}
+
+// The shell's lines "<table> <ids to move> <ids moved>": an id that found no
+// free id would stay outside the range, so such an extract is not kept.
+bool HerstellerUpdate::idsVollstaendig(const QString &antwort)
+{
+    int tabellen = 0;
+    const QStringList zeilen = antwort.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &zeile : zeilen) {
+        const QStringList teile = zeile.simplified().split(QLatin1Char(' '));
+        if (teile.size() != 3
+            || (teile.at(0) != QLatin1String("Geraete") && teile.at(0) != QLatin1String("Werte")))
+            continue;
+        ++tabellen;
+        if (teile.at(1) != teile.at(2)) {
+            m_fehler = tr("Im Nummernbereich des Herstellers ist keine freie Id der Tabelle %1 "
+                          "mehr übrig; es wurde kein Update geschrieben.")
+                               .arg(teile.at(0));
+            return false;
+        }
+    }
+    if (tabellen != 2) {
+        m_fehler = tr("Die SQLite-Shell hat das Update nicht vollständig geschrieben.\n%1")
+                           .arg(antwort.trimmed());
+        return false;
+    }
+    return true;
+}
+
+// An extract of an earlier run the same day is set aside into the working
+// folder first and put back if the new one cannot take its place.
+bool HerstellerUpdate::ausgabeErsetzen(const QString &geschrieben)
+{
+    if (!QFileInfo(geschrieben).isFile()) {
+        m_fehler = tr("Die SQLite-Shell hat keine Datei geschrieben.");
+        return false;
+    }
+    const QString ziel = ausgabeDatei();
+    const QString beiseite = geschrieben + QStringLiteral(".alt");
+    const bool vorhanden = QFileInfo::exists(ziel);
+    if (vorhanden && !QFile::rename(ziel, beiseite)) {
+        m_fehler
+                = tr("Die Datei %1 kann nicht ersetzt werden.").arg(QDir::toNativeSeparators(ziel));
+        return false;
+    }
+    if (!QFile::rename(geschrieben, ziel)) {
+        if (vorhanden)
+            QFile::rename(beiseite, ziel);
+        m_fehler = tr("Die Datei %1 kann nicht geschrieben werden.")
+                           .arg(QDir::toNativeSeparators(ziel));
+        return false;
+    }
+    return true;
+}
