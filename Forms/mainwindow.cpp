@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "baustoffemodel.h"
+#include "dlgviewcustomise.h"
 #include "dragtableview.h"
 #include "editablesqlquerymodeldelegate.h"
 #include "editablesqlquerymodelformdelegate.h"
@@ -10,12 +11,15 @@
 #include "gruppenmodel.h"
 #include "gruppenview.h"
 #include "herstellermodel.h"
+#include "spaltensets.h"
 #include "sqltext.h"
+#include "suchbegriffe.h"
 #include "wertemodel.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCompleter>
+#include <QCursor>
 #include <QDataWidgetMapper>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,6 +39,7 @@
 #include <QVariantList>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -124,6 +129,11 @@ MainWindow::MainWindow(QWidget *parent)
     warnungZeigen = [this](const QString &titel, const QString &text) {
         QMessageBox::warning(this, titel, text, QMessageBox::Ok);
     };
+    informationZeigen = [this](const QString &titel, const QString &text) {
+        QMessageBox::information(this, titel, text, QMessageBox::Ok);
+    };
+    menueAusfuehren = [](QMenu *menu, const QPoint &globalPos) { return menu->exec(globalPos); };
+    spaltensetDialogAusfuehren = [](QDialog *dialog) { return dialog->exec(); };
 
     gruppenView->hide();
     setEditierModus(Bearbeiten);
@@ -468,31 +478,57 @@ void MainWindow::addConnection()
 
 void MainWindow::setEditierModus(MainWindow::EditierModus modus)
 {
-    editierModus = modus;
-    QAbstractItemView::EditTriggers daten = QAbstractItemView::NoEditTriggers;
-    QAbstractItemView::EditTriggers listen = QAbstractItemView::NoEditTriggers;
+    struct Modus
+    {
+        QAbstractItemView::EditTriggers daten;
+        int ziehen;
+        QAbstractItemView::EditTriggers listen;
+        const char *icon;
+    };
     const QAbstractItemView::EditTriggers klick = QAbstractItemView::DoubleClicked
             | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed;
-    QString icon = QStringLiteral(":/images/editclear0.png");
-    if (modus == Bearbeiten) {
-        daten = klick;
-        listen = klick;
-        icon = QStringLiteral(":/images/editclear1.png");
-    } else if (modus == SofortBearbeiten) {
-        daten = QAbstractItemView::AllEditTriggers;
-        listen = klick;
-        icon = QStringLiteral(":/images/editclear2.png");
+    // 0 browse with drag and drop, 1 edit on a double click with drag and
+    // drop, 2 edit on every trigger without dragging.
+    const Modus modi[] = {
+        { QAbstractItemView::NoEditTriggers, 3, QAbstractItemView::NoEditTriggers,
+          ":/images/editclear0.png" },
+        { klick, 3, klick, ":/images/editclear1.png" },
+        { QAbstractItemView::AllEditTriggers, 0, klick, ":/images/editclear2.png" },
+    };
+
+    editierModus = modus;
+    const Modus &m = modi[modus == Bearbeiten || modus == SofortBearbeiten ? modus : Ansehen];
+    tableGeraete->setEditTriggers(m.daten);
+    tableAGWerte->setEditTriggers(m.daten);
+    tableGeraete->setDragMode(m.ziehen, 500);
+    tableAGWerte->setDragMode(m.ziehen, 500);
+    tableHersteller->setEditTriggers(m.listen);
+    tableFRHersteller->setEditTriggers(m.listen);
+    tableFRTypen->setEditTriggers(m.daten);
+    tableBaustoffe->setEditTriggers(m.daten);
+    actionEditiermodus->setIcon(QIcon(QString::fromLatin1(m.icon)));
+}
+
+void MainWindow::on_actionEditiermodus_triggered()
+{
+    setEditierModus(EditierModus((editierModus + 1) % 3));
+}
+
+void MainWindow::on_toolButtonShowGruppen_clicked()
+{
+    if (gruppenView->isVisible()) {
+        gruppenView->hide();
+        // Clearing the current row empties the group filter and its marks.
+        if (gruppenView->selectionModel())
+            gruppenView->selectionModel()->clear();
+        toolButtonShowGruppen->setText(QStringLiteral(">\n>\n>"));
+    } else {
+        gruppenView->show();
+        toolButtonShowGruppen->setText(QStringLiteral("<\n<\n<"));
+        // Dragging rows into a group needs a mode that drags.
+        if (editierModus == SofortBearbeiten)
+            setEditierModus(Ansehen);
     }
-    tableGeraete->setEditTriggers(daten);
-    tableAGWerte->setEditTriggers(daten);
-    const int ziehen = modus == SofortBearbeiten ? 0 : 3;
-    tableGeraete->setDragMode(ziehen, 500);
-    tableAGWerte->setDragMode(ziehen, 500);
-    tableHersteller->setEditTriggers(listen);
-    tableFRHersteller->setEditTriggers(listen);
-    tableFRTypen->setEditTriggers(daten);
-    tableBaustoffe->setEditTriggers(daten);
-    actionEditiermodus->setIcon(QIcon(icon));
 }
 
 // ---- Pages and navigation ----
@@ -515,6 +551,10 @@ void MainWindow::showHersteller()
                                      "Geraete.TirsoId=Werte.Geraet WHERE %1) ORDER BY lower(Name)"),
                       { einstellungen->filterAll });
     herstellerModel->setQuery(sql, korvatDb());
+    // A failed condition keeps the old rows, so the current manufacturer
+    // and what lies below it stay with them.
+    if (einstellungen->sqlFehler)
+        return;
     while (herstellerModel->canFetchMore())
         herstellerModel->fetchMore();
     listenBreiteAnpassen(tableHersteller);
@@ -543,10 +583,14 @@ void MainWindow::showGeraete()
 {
     if (!geraeteModel)
         return;
+    Einstellungen *einstellungen = Einstellungen::instance();
     geraeteModel->select();
+    // A failed condition keeps the old rows, and with them the current
+    // appliance and its values.
+    if (einstellungen->sqlFehler)
+        return;
     tableGeraete->hideColumn(0);
     tableGeraete->hideColumn(1);
-    Einstellungen *einstellungen = Einstellungen::instance();
     einstellungen->geraetId = -1;
     einstellungen->nhfQuelleWerteId = -1;
     if (geraeteModel->rowCount() == 0) {
@@ -847,6 +891,302 @@ void MainWindow::hHeaderSectionClicked(QTableView *view, int section)
     view->resizeColumnsToContents();
 }
 
+// ---- Search bars and search-term lists ----
+
+namespace {
+
+// Menus read "&" as a shortcut mark; a term or set name is shown as typed.
+QString menueText(const QString &text)
+{
+    QString ohneKuerzel = text;
+    return ohneKuerzel.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+const QString suchbegriffLoeschenName = QStringLiteral("suchbegriffLoeschen");
+
+} // namespace
+
+void MainWindow::suchfeldTextGeaendert(QString &filter, QWidget *leerenKnopf, const QString &text)
+{
+    filter = text.trimmed();
+    leerenKnopf->setEnabled(!filter.isEmpty());
+}
+
+void MainWindow::suchbegriffMerken(QStringList &begriffe, QStringListModel *model,
+                                   const QString &begriff)
+{
+    if (begriff.isEmpty())
+        return;
+    Suchbegriffe::merken(begriffe, begriff);
+    model->setStringList(begriffe);
+}
+
+void MainWindow::on_lineEditFilterGeraete_textChanged(const QString &text)
+{
+    suchfeldTextGeaendert(Einstellungen::instance()->filterGeraete,
+                          toolButtonFilterGeraete, text);
+}
+
+void MainWindow::on_lineEditFilterWerte_textChanged(const QString &text)
+{
+    suchfeldTextGeaendert(Einstellungen::instance()->filterWerte,
+                          toolButtonFilterWerte, text);
+}
+
+void MainWindow::on_lineEditFilterAll_textChanged(const QString &text)
+{
+    suchfeldTextGeaendert(Einstellungen::instance()->filterAll,
+                          toolButtonFilterAll, text);
+}
+
+void MainWindow::on_lineEditFilterAll_returnPressed()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    if (!einstellungen->filterAll.isEmpty()) {
+        // The Korvat page is searched by the global condition alone.
+        if (pageIndex == 0) {
+            lineEditFilterGeraete->clear();
+            lineEditFilterWerte->clear();
+        }
+        suchbegriffMerken(einstellungen->suchBegriffeAll, suchBegriffeAllModel,
+                          einstellungen->filterAll);
+    }
+    einstellungen->sqlFehler = false;
+    seiteAktualisieren();
+    if (einstellungen->sqlFehler)
+        informationZeigen(tr("Fehler"),
+                          tr("Abfrage '%1' ist fehlerhaft!").arg(einstellungen->fehlerSql));
+}
+
+void MainWindow::seiteAktualisieren()
+{
+    switch (pageIndex) {
+    case 0:
+        if (herstellerModel)
+            showHersteller();
+        break;
+    case 1:
+        if (sentroxHerstellerModel)
+            showSentroxHersteller();
+        break;
+    case 2:
+        if (frHerstellerModel)
+            showFRHersteller();
+        break;
+    default:
+        // The building materials take no search.
+        break;
+    }
+}
+
+void MainWindow::on_lineEditFilterGeraete_returnPressed()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    suchbegriffMerken(einstellungen->suchBegriffeGeraete, suchBegriffeGeraeteModel,
+                      einstellungen->filterGeraete);
+    showGeraete();
+}
+
+void MainWindow::on_lineEditFilterWerte_returnPressed()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    suchbegriffMerken(einstellungen->suchBegriffeWerte, suchBegriffeWerteModel,
+                      einstellungen->filterWerte);
+    // The appliance query narrows by the value text too.
+    showGeraete();
+}
+
+void MainWindow::on_toolButtonFilterAll_clicked()
+{
+    lineEditFilterAll->clear();
+    on_lineEditFilterAll_returnPressed();
+}
+
+void MainWindow::on_toolButtonFilterGeraete_clicked()
+{
+    lineEditFilterGeraete->clear();
+    on_lineEditFilterGeraete_returnPressed();
+}
+
+void MainWindow::on_toolButtonFilterWerte_clicked()
+{
+    lineEditFilterWerte->clear();
+    showGeraete();
+}
+
+void MainWindow::on_actionSuchleisteAnzeigen_toggled(bool on)
+{
+    if (on) {
+        actionSuchleisteAnzeigen->setText(tr("Suchleiste verstecken"));
+        suchleiste->show();
+        suchleisteGeraete->hide();
+        suchleisteWerte->hide();
+        if (!Einstellungen::instance()->filterAll.isEmpty())
+            on_lineEditFilterAll_returnPressed();
+    } else {
+        actionSuchleisteAnzeigen->setText(tr("Suchleiste anzeigen"));
+        suchleiste->hide();
+        if (pageIndex == 0) {
+            suchleisteGeraete->show();
+            suchleisteWerte->show();
+        }
+        lineEditFilterAll->clear();
+        on_lineEditFilterAll_returnPressed();
+    }
+}
+
+QMenu *MainWindow::suchfeldMenue(QLineEdit *feld, const QStringList &begriffe) const
+{
+    QMenu *menu = feld->createStandardContextMenu();
+    QAction *erster = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+    if (erster)
+        erster = menu->insertSeparator(erster);
+
+    auto *liste = new QMenu(tr("Suchbegriffliste"), menu);
+    for (const QString &begriff : begriffe)
+        liste->addAction(menueText(begriff))->setData(begriff);
+    menu->insertMenu(erster, liste);
+
+    if (begriffe.contains(feld->text())) {
+        auto *loeschen = new QAction(tr("Von der Suchbegriffliste löschen"), menu);
+        loeschen->setObjectName(suchbegriffLoeschenName);
+        menu->insertAction(erster, loeschen);
+    }
+    return menu;
+}
+
+bool MainWindow::suchfeldKontextmenue(QLineEdit *feld, QStringList &begriffe, const QPoint &pos)
+{
+    const std::unique_ptr<QMenu> menu(suchfeldMenue(feld, begriffe));
+    const QString alterText = feld->text();
+    const QAction *gewaehlt = menueAusfuehren(menu.get(), feld->mapToGlobal(pos));
+    if (gewaehlt) {
+        const QMenu *liste = menu->findChild<QMenu *>();
+        if (gewaehlt->objectName() == suchbegriffLoeschenName) {
+            Suchbegriffe::entfernen(begriffe, alterText);
+            feld->clear();
+        } else if (liste && liste->actions().contains(const_cast<QAction *>(gewaehlt))
+                   && begriffe.contains(gewaehlt->data().toString())) {
+            feld->setText(gewaehlt->data().toString());
+        }
+    }
+    return feld->text() != alterText;
+}
+
+void MainWindow::on_lineEditFilterAll_customContextMenuRequested(const QPoint &pos)
+{
+    if (suchfeldKontextmenue(lineEditFilterAll, Einstellungen::instance()->suchBegriffeAll, pos))
+        on_lineEditFilterAll_returnPressed();
+}
+
+void MainWindow::on_lineEditFilterGeraete_customContextMenuRequested(const QPoint &pos)
+{
+    if (suchfeldKontextmenue(lineEditFilterGeraete,
+                             Einstellungen::instance()->suchBegriffeGeraete, pos))
+        on_lineEditFilterGeraete_returnPressed();
+}
+
+void MainWindow::on_lineEditFilterWerte_customContextMenuRequested(const QPoint &pos)
+{
+    if (suchfeldKontextmenue(lineEditFilterWerte, Einstellungen::instance()->suchBegriffeWerte,
+                             pos))
+        on_lineEditFilterWerte_returnPressed();
+}
+
+// ---- Column sets ----
+
+MainWindow::Spaltenmaske MainWindow::geraeteMaske()
+{
+    Einstellungen *e = Einstellungen::instance();
+    return { actionGeraetemaske_anpassen,
+             QStringLiteral("Geraete"),
+             { QStringLiteral("TIRSOID"), QStringLiteral("HRSTID") },
+             &e->geraeteFelder,
+             &e->geraeteFelderList,
+             QStringLiteral("geraeteFelder"),
+             QStringLiteral("geraeteFelderList"),
+             &MainWindow::showGeraete };
+}
+
+MainWindow::Spaltenmaske MainWindow::werteMaske()
+{
+    Einstellungen *e = Einstellungen::instance();
+    return { actionWertemaske_anpassen,
+             QStringLiteral("Werte"),
+             { QStringLiteral("WERTEID"), QStringLiteral("GERAET") },
+             &e->werteFelder,
+             &e->werteFelderList,
+             QStringLiteral("werteFelder"),
+             QStringLiteral("werteFelderList"),
+             &MainWindow::showWerte };
+}
+
+QMenu *MainWindow::spaltensetMenue(QAction *anpassen, const QStringList &sets,
+                                   const QString &aktuelleFelder)
+{
+    auto *menu = new QMenu;
+    menu->addAction(anpassen);
+    if (!sets.isEmpty())
+        menu->addSeparator();
+    for (const QString &set : sets) {
+        QAction *eintrag = menu->addAction(menueText(Spaltensets::name(set)));
+        eintrag->setData(Spaltensets::definition(set));
+        eintrag->setToolTip(Spaltensets::definition(set));
+        if (Spaltensets::istAktuell(set, aktuelleFelder))
+            eintrag->setIcon(QIcon(QStringLiteral(":/images/endturn.png")));
+    }
+    return menu;
+}
+
+void MainWindow::spaltensetWaehlen(const Spaltenmaske &maske)
+{
+    const std::unique_ptr<QMenu> menu(
+            spaltensetMenue(maske.anpassen, *maske.sets, *maske.aktuelleFelder));
+    // The customise action runs its own slot when it is chosen.
+    const QAction *gewaehlt = menueAusfuehren(menu.get(), QCursor::pos());
+    if (!gewaehlt || gewaehlt == maske.anpassen)
+        return;
+    const QString felder = gewaehlt->data().toString();
+    if (felder == *maske.aktuelleFelder)
+        return;
+    *maske.aktuelleFelder = felder;
+    QSettings().setValue(maske.felderSchluessel, felder);
+    (this->*maske.aktualisieren)();
+}
+
+void MainWindow::spaltensetsAnpassen(const Spaltenmaske &maske)
+{
+    dlgViewCustomise dialog(maske.tabelle, maske.aktuelleFelder, maske.sets, maske.festeFelder,
+                            nullptr);
+    dialog.setWindowTitle(maske.anpassen->iconText());
+    if (spaltensetDialogAusfuehren(&dialog) != QDialog::Accepted)
+        return;
+    QSettings settings;
+    settings.setValue(maske.felderSchluessel, *maske.aktuelleFelder);
+    settings.setValue(maske.setsSchluessel, *maske.sets);
+    (this->*maske.aktualisieren)();
+}
+
+void MainWindow::geraetemaskeContextMenuRequested()
+{
+    spaltensetWaehlen(geraeteMaske());
+}
+
+void MainWindow::wertemaskeContextMenuRequested()
+{
+    spaltensetWaehlen(werteMaske());
+}
+
+void MainWindow::on_actionGeraetemaske_anpassen_triggered()
+{
+    spaltensetsAnpassen(geraeteMaske());
+}
+
+void MainWindow::on_actionWertemaske_anpassen_triggered()
+{
+    spaltensetsAnpassen(werteMaske());
+}
+
 // ---- Not built yet: these slots do nothing so far ----
 
 void MainWindow::headerGeraeteClicked(int section)
@@ -869,72 +1209,13 @@ void MainWindow::rowHeaderAGWerteClicked(int row)
     Q_UNUSED(row)
 }
 
-void MainWindow::on_toolButtonFilterGeraete_clicked() {}
-
-void MainWindow::on_lineEditFilterGeraete_returnPressed() {}
-
-void MainWindow::on_lineEditFilterGeraete_textChanged(const QString &text)
-{
-    Q_UNUSED(text)
-}
-
-void MainWindow::on_toolButtonFilterWerte_clicked() {}
-
-void MainWindow::on_lineEditFilterWerte_returnPressed() {}
-
-void MainWindow::on_lineEditFilterWerte_textChanged(const QString &text)
-{
-    Q_UNUSED(text)
-}
-
-void MainWindow::on_lineEditFilterAll_returnPressed() {}
-
-void MainWindow::on_toolButtonFilterAll_clicked() {}
-
-void MainWindow::on_lineEditFilterAll_textChanged(const QString &text)
-{
-    Q_UNUSED(text)
-}
-
-void MainWindow::on_toolButtonShowGruppen_clicked() {}
-
-void MainWindow::on_actionWertemaske_anpassen_triggered() {}
-
-void MainWindow::on_actionGeraetemaske_anpassen_triggered() {}
-
 void MainWindow::on_actionSchrift_triggered() {}
 
 void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered() {}
 
-void MainWindow::on_actionEditiermodus_triggered() {}
-
 void MainWindow::on_actionSicherungErstellen_triggered() {}
 
-void MainWindow::wertemaskeContextMenuRequested() {}
-
-void MainWindow::geraetemaskeContextMenuRequested() {}
-
 void MainWindow::on_actionUpdate_vorbereiten_triggered() {}
-
-void MainWindow::on_actionSuchleisteAnzeigen_toggled(bool on)
-{
-    Q_UNUSED(on)
-}
-
-void MainWindow::on_lineEditFilterGeraete_customContextMenuRequested(const QPoint &pos)
-{
-    Q_UNUSED(pos)
-}
-
-void MainWindow::on_lineEditFilterWerte_customContextMenuRequested(const QPoint &pos)
-{
-    Q_UNUSED(pos)
-}
-
-void MainWindow::on_lineEditFilterAll_customContextMenuRequested(const QPoint &pos)
-{
-    Q_UNUSED(pos)
-}
 
 void MainWindow::on_pbGeraeteShowTable_clicked() {}
 

@@ -19,6 +19,8 @@ class GruppenModel;
 class HerstellerModel;
 class QAction;
 class QDataWidgetMapper;
+class QDialog;
+class QLineEdit;
 class QMenu;
 class QSqlQueryModel;
 class QStringListModel;
@@ -58,6 +60,24 @@ public:
     std::function<QString()> datenbankWaehlen;
     // Shows a warning box with an OK button.
     std::function<void(const QString &titel, const QString &text)> warnungZeigen;
+    // Shows an information box with an OK button.
+    std::function<void(const QString &titel, const QString &text)> informationZeigen;
+    // Runs a menu that a slot pops up and answers the chosen entry (nullptr
+    // for none); like QMenu::exec it triggers the chosen action first.
+    std::function<QAction *(QMenu *menu, const QPoint &globalPos)> menueAusfuehren;
+    // Runs the column-set dialog modally and answers its result code.
+    std::function<int(QDialog *dialog)> spaltensetDialogAusfuehren;
+
+    // The context menu of a search field: "Suchbegriffliste" with the
+    // field's history, "Von der Suchbegriffliste löschen" while the field
+    // holds a term of it, then the field's standard entries. The caller
+    // owns the menu.
+    QMenu *suchfeldMenue(QLineEdit *feld, const QStringList &begriffe) const;
+    // The header menu of a table: the customise action, then one entry per
+    // column set (data and tool tip its column list), the current ones
+    // marked. The caller owns the menu.
+    static QMenu *spaltensetMenue(QAction *anpassen, const QStringList &sets,
+                                  const QString &aktuelleFelder);
 
 public slots:
     void addConnection();
@@ -133,6 +153,33 @@ private:
     void meldenBeiSchreibfehler(Model *model);
     void erfassdatumUmschalten();
     void schreibfehlerMelden(const QString &message);
+
+    // One search field with its history; the field's text member is kept
+    // by its text-changed slot.
+    void suchfeldTextGeaendert(QString &filter, QWidget *leerenKnopf, const QString &text);
+    void suchbegriffMerken(QStringList &begriffe, QStringListModel *model,
+                           const QString &begriff);
+    // Runs the field's context menu; true when the field's text changed.
+    bool suchfeldKontextmenue(QLineEdit *feld, QStringList &begriffe, const QPoint &pos);
+    // Refreshes the first list of the current page.
+    void seiteAktualisieren();
+
+    // What the header menu and the customise action of one table work on.
+    struct Spaltenmaske
+    {
+        QAction *anpassen;
+        QString tabelle;
+        QStringList festeFelder;
+        QString *aktuelleFelder;
+        QStringList *sets;
+        QString felderSchluessel;
+        QString setsSchluessel;
+        void (MainWindow::*aktualisieren)();
+    };
+    Spaltenmaske geraeteMaske();
+    Spaltenmaske werteMaske();
+    void spaltensetWaehlen(const Spaltenmaske &maske);
+    void spaltensetsAnpassen(const Spaltenmaske &maske);
 
     HerstellerModel *herstellerModel = nullptr;
     HerstellerModel *frHerstellerModel = nullptr;
