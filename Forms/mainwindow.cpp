@@ -558,11 +558,14 @@ void MainWindow::showHersteller()
     while (herstellerModel->canFetchMore())
         herstellerModel->fetchMore();
     listenBreiteAnpassen(tableHersteller);
-    einstellungen->herstellerId = -1;
     if (herstellerModel->rowCount() == 0) {
+        einstellungen->herstellerId = -1;
         showGeraete();
         return;
     }
+    // The new row 0 always reaches slotHerstellerActivated, which sets the
+    // manufacturer; until then the one before stays, so that it can be kept
+    // when the appliance query rejects the condition.
     tableHersteller->selectionModel()->setCurrentIndex(herstellerModel->index(0, 1),
                                                        QItemSelectionModel::Select);
 }
@@ -571,8 +574,15 @@ void MainWindow::slotHerstellerActivated(const QModelIndex &current, const QMode
 {
     if (current.row() == previous.row())
         return;
-    Einstellungen::instance()->herstellerId = zeilenId(current);
-    showGeraete();
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const int vorher = einstellungen->herstellerId;
+    einstellungen->herstellerId = zeilenId(current);
+    // The appliances listed are still those of the manufacturer before, so
+    // record operations keep acting for that one.
+    if (!geraeteZeigen()) {
+        einstellungen->herstellerId = vorher;
+        return;
+    }
     gruppenFilter.clear();
     geraeteModel->setCurrentGroup(gruppenFilter);
     werteModel->setCurrentGroup(gruppenFilter);
@@ -581,31 +591,45 @@ void MainWindow::slotHerstellerActivated(const QModelIndex &current, const QMode
 
 void MainWindow::showGeraete()
 {
+    geraeteZeigen();
+}
+
+bool MainWindow::geraeteZeigen()
+{
     if (!geraeteModel)
-        return;
+        return true;
     Einstellungen *einstellungen = Einstellungen::instance();
     geraeteModel->select();
     // A failed condition keeps the old rows, and with them the current
     // appliance and its values.
     if (einstellungen->sqlFehler)
-        return;
+        return false;
     tableGeraete->hideColumn(0);
     tableGeraete->hideColumn(1);
-    einstellungen->geraetId = -1;
     einstellungen->nhfQuelleWerteId = -1;
     if (geraeteModel->rowCount() == 0) {
+        einstellungen->geraetId = -1;
         showWerte();
-        return;
+        return true;
     }
+    // The new row 0 always reaches slotGeraetActivated, which sets the
+    // appliance; until then the one before stays, so that it can be kept
+    // when the value query rejects the condition.
     tableGeraete->selectionModel()->setCurrentIndex(
             geraeteModel->index(0, 2),
             QItemSelectionModel::Clear | QItemSelectionModel::Select);
+    return true;
 }
 
 void MainWindow::slotGeraetActivated(const QModelIndex &current)
 {
-    Einstellungen::instance()->geraetId = zeilenId(current);
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const int vorher = einstellungen->geraetId;
+    einstellungen->geraetId = zeilenId(current);
     showWerte();
+    // The values listed are still those of the appliance before.
+    if (einstellungen->sqlFehler)
+        einstellungen->geraetId = vorher;
 }
 
 void MainWindow::showWerte()

@@ -135,6 +135,9 @@ private slots:
 
 private:
     void showHersteller();
+    // showGeraete; false when the appliance query rejected the global
+    // condition and the old rows stay.
+    bool geraeteZeigen();
     void showGruppen();
     void showSentroxHersteller();
     void showFRHersteller();
