@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
 #include "baustoffemodel.h"
+#include "datenbanksicherung.h"
+#include "dinplusmarkierung.h"
 #include "dlgviewcustomise.h"
 #include "dragtableview.h"
 #include "editablesqlquerymodeldelegate.h"
@@ -11,6 +13,7 @@
 #include "gruppenmodel.h"
 #include "gruppenview.h"
 #include "herstellermodel.h"
+#include "journalarchiv.h"
 #include "spaltensets.h"
 #include "sqltext.h"
 #include "suchbegriffe.h"
@@ -18,12 +21,17 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCompleter>
 #include <QCursor>
 #include <QDataWidgetMapper>
+#include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMap>
 #include <QHeaderView>
 #include <QMenu>
@@ -98,6 +106,40 @@ int zeilenId(const QModelIndex &index)
     return index.sibling(index.row(), 0).data(Qt::DisplayRole).toInt();
 }
 
+// Three pairs of label and editor per grid row, from the form model's third
+// column on; a check box carries its column name itself and takes one cell.
+void formularRasterFuellen(QGridLayout *raster, QDataWidgetMapper *mapper,
+                           const EditableSqlQueryModel *formModel)
+{
+    QAbstractItemDelegate *delegate = mapper->itemDelegate();
+    int zeile = 0;
+    int zelle = 0;
+    for (int k = 2; k < formModel->columns.size(); ++k) {
+        QWidget *editor =
+                delegate->createEditor(nullptr, QStyleOptionViewItem(), formModel->index(0, k));
+        if (!editor)
+            continue;
+        const QString name = formModel->columns.at(k);
+        if (auto *check = qobject_cast<QCheckBox *>(editor)) {
+            check->setText(name);
+        } else {
+            auto *label = new QLabel(name);
+            if (zelle > 4) {
+                ++zeile;
+                zelle = 0;
+            }
+            raster->addWidget(label, zeile, zelle++);
+            label->setBuddy(editor);
+        }
+        raster->addWidget(editor, zeile, zelle++);
+        mapper->addMapping(editor, k);
+        if (zelle > 5) {
+            ++zeile;
+            zelle = 0;
+        }
+    }
+}
+
 } // namespace
 
 QSqlDatabase korvatDb()
@@ -129,8 +171,18 @@ MainWindow::MainWindow(QWidget *parent)
     warnungZeigen = [this](const QString &titel, const QString &text) {
         QMessageBox::warning(this, titel, text, QMessageBox::Ok);
     };
-    informationZeigen = [this](const QString &titel, const QString &text) {
+    hinweisZeigen = [this](const QString &titel, const QString &text) {
         QMessageBox::information(this, titel, text, QMessageBox::Ok);
+    };
+    sicherungsZielWaehlen = [this](const QString &vorschlag) {
+        return QFileDialog::getSaveFileName(this, tr("Sichern unter..."), vorschlag);
+    };
+    schriftWaehlen = [this](QFont &schrift) {
+        bool ok = false;
+        const QFont gewaehlt = QFontDialog::getFont(&ok, schrift, this);
+        if (ok)
+            schrift = gewaehlt;
+        return ok;
     };
     menueAusfuehren = [](QMenu *menu, const QPoint &globalPos) { return menu->exec(globalPos); };
     spaltensetDialogAusfuehren = [](QDialog *dialog) { return dialog->exec(); };
@@ -146,6 +198,13 @@ MainWindow::MainWindow(QWidget *parent)
             SLOT(headerAGWerteClicked(int)));
     connect(tableAGWerte->verticalHeader(), SIGNAL(sectionClicked(int)), this,
             SLOT(rowHeaderAGWerteClicked(int)));
+    // A header press would select the column and make the top row current,
+    // so the DINplus header click would act on another appliance than the
+    // one whose values are shown.
+    disconnect(tableGeraete->horizontalHeader(), SIGNAL(sectionPressed(int)), tableGeraete,
+               SLOT(selectColumn(int)));
+    disconnect(tableGeraete->horizontalHeader(), SIGNAL(sectionEntered(int)), tableGeraete,
+               SLOT(_q_selectColumn(int)));
     tableGeraete->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     tableAGWerte->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(tableGeraete->horizontalHeader(), SIGNAL(customContextMenuRequested(QPoint)), this,
@@ -212,9 +271,7 @@ MainWindow::MainWindow(QWidget *parent)
     }
 
     actionUpdate_vorbereiten->setVisible(false);
-    actionAltGeraeteAnzeigen->setText(einstellungen->altGeraeteAnzeigen
-                                              ? tr("Alte Feuerst. verstecken")
-                                              : tr("Alte Feuerst. anzeigen"));
+    altGeraeteTextSetzen();
 
     geraeteMapper = new QDataWidgetMapper(this);
     werteMapper = new QDataWidgetMapper(this);
@@ -346,7 +403,11 @@ QSqlError MainWindow::openDataBase(const QString &file)
                              settings.value(QStringLiteral("tableAGWerteSS")).toList());
     }
 
-    // The record forms: queried only when a record is opened in them.
+    // The record forms: queried only when a record is opened in them. Their
+    // editors belong to the models of the file before, so the next click
+    // builds the forms anew.
+    formularLeeren(gridLayoutGeraeteForm, geraeteMapper, geraeteFormGebaut);
+    formularLeeren(gridLayoutWerteForm, werteMapper, werteFormGebaut);
     geraeteFormModel = new GeraeteModel(this);
     meldenBeiSchreibfehler(geraeteFormModel);
     geraeteMapper->setModel(geraeteFormModel);
@@ -978,7 +1039,7 @@ void MainWindow::on_lineEditFilterAll_returnPressed()
     einstellungen->sqlFehler = false;
     seiteAktualisieren();
     if (einstellungen->sqlFehler)
-        informationZeigen(tr("Fehler"),
+        hinweisZeigen(tr("Fehler"),
                           tr("Abfrage '%1' ist fehlerhaft!").arg(einstellungen->fehlerSql));
 }
 
@@ -1213,36 +1274,193 @@ void MainWindow::on_actionWertemaske_anpassen_triggered()
 
 // ---- Not built yet: these slots do nothing so far ----
 
-void MainWindow::headerGeraeteClicked(int section)
+void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered() {}
+
+// ---- Record forms ----
+
+MainWindow::Datensatzformular MainWindow::geraeteFormular()
 {
-    Q_UNUSED(section)
+    return { geraeteModel,
+             geraeteFormModel,
+             [this](const QString &statement) { geraeteFormModel->setQuery(statement, korvatDb()); },
+             Einstellungen::instance()->geraeteFelderList,
+             QStringLiteral("SELECT %1 from geraete WHERE tirsoid=%2"),
+             geraeteMapper,
+             geraeteFormGebaut,
+             geraeteFormFelder,
+             gridLayoutGeraeteForm,
+             pageGeraeteForm };
+}
+
+MainWindow::Datensatzformular MainWindow::werteFormular()
+{
+    return { werteModel,
+             werteFormModel,
+             [this](const QString &statement) { werteFormModel->setQuery(statement, korvatDb()); },
+             Einstellungen::instance()->werteFelderList,
+             QStringLiteral("SELECT %1 from werte WHERE werteid=%2"),
+             werteMapper,
+             werteFormGebaut,
+             werteFormFelder,
+             gridLayoutWerteForm,
+             pageWerteForm };
 }
 
 void MainWindow::rowHeaderGeraeteClicked(int row)
 {
-    Q_UNUSED(row)
-}
-
-void MainWindow::headerAGWerteClicked(int section)
-{
-    Q_UNUSED(section)
+    datensatzformularZeigen(geraeteFormular(), row);
 }
 
 void MainWindow::rowHeaderAGWerteClicked(int row)
 {
-    Q_UNUSED(row)
+    datensatzformularZeigen(werteFormular(), row);
 }
 
-void MainWindow::on_actionSchrift_triggered() {}
+void MainWindow::datensatzformularZeigen(const Datensatzformular &formular, int row)
+{
+    const EditableSqlQueryModel *tabelle = formular.tabelle;
+    if (!tabelle || !formular.formModel || row < 0 || row >= tabelle->rowCount()
+        || tabelle->isNewRecordRow(row))
+        return;
+    const QString spalten = Spaltensets::formFelder(formular.spaltenSets);
+    const int id = zeilenId(tabelle->index(row, 0));
+    formular.abfragen(fillSql(formular.statement, { spalten, QString::number(id) }));
 
-void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered() {}
+    if (!formular.gebaut || formular.felder != spalten) {
+        formularLeeren(formular.raster, formular.mapper, formular.gebaut);
+        formular.gebaut = true;
+        formular.felder = spalten;
+        formularRasterFuellen(formular.raster, formular.mapper, formular.formModel);
+    }
+    // Labels narrow, editors wide.
+    for (int spalte = 0; spalte < formular.raster->columnCount(); ++spalte)
+        formular.raster->setColumnStretch(spalte, spalte % 2 == 0 ? 1 : 2);
 
-void MainWindow::on_actionSicherungErstellen_triggered() {}
+    formular.mapper->toFirst();
+    stackedWidget->setCurrentWidget(formular.seite);
+}
 
-void MainWindow::on_actionUpdate_vorbereiten_triggered() {}
+void MainWindow::formularLeeren(QGridLayout *raster, QDataWidgetMapper *mapper, bool &gebaut)
+{
+    // Without mappings an editor that loses its focus while it goes writes nothing.
+    mapper->clearMapping();
+    while (QLayoutItem *item = raster->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    gebaut = false;
+}
 
-void MainWindow::on_pbGeraeteShowTable_clicked() {}
+void MainWindow::on_pbGeraeteShowTable_clicked()
+{
+    stackedWidget->setCurrentWidget(pageKorvat);
+}
 
-void MainWindow::on_pbWerteShowTable_clicked() {}
+void MainWindow::on_pbWerteShowTable_clicked()
+{
+    stackedWidget->setCurrentWidget(pageKorvat);
+    showWerte();
+}
 
-void MainWindow::on_actionAltGeraeteAnzeigen_triggered() {}
+// ---- Window actions ----
+
+void MainWindow::on_actionSicherungErstellen_triggered()
+{
+    const QString datenbank = korvatDb().databaseName();
+    QString vorschlag = DatenbankSicherung::vorschlag(datenbank, QDate::currentDate());
+    for (;;) {
+        const QString ziel = sicherungsZielWaehlen(vorschlag);
+        if (ziel.isEmpty())
+            return;
+        QString fehler;
+        switch (DatenbankSicherung::erstellen(datenbank, ziel, &fehler)) {
+        case DatenbankSicherung::Erstellt:
+            return;
+        case DatenbankSicherung::ZielIstDatenbank:
+            warnungZeigen(tr("Sicherung erstellen"),
+                          tr("Die Datei <b>%1</b> ist die geöffnete Datenbank selbst.<br>Bitte "
+                             "einen anderen Namen für die Sicherung wählen.")
+                                  .arg(ziel));
+            break;
+        case DatenbankSicherung::ZielNichtLoeschbar:
+            hinweisZeigen(tr("Löschen"),
+                          tr("Datei <b>%1</b> konnte nicht gelöscht werden!").arg(ziel));
+            break;
+        case DatenbankSicherung::Fehlgeschlagen:
+            warnungZeigen(tr("Sicherung erstellen"),
+                          tr("Die Sicherung <b>%1</b> konnte nicht erstellt werden:<br>%2")
+                                  .arg(ziel, fehler));
+            return;
+        }
+        vorschlag = ziel;
+    }
+}
+
+void MainWindow::on_actionUpdate_vorbereiten_triggered()
+{
+    // A missing journal or an archive that cannot be written end it silently.
+    JournalArchiv::packen(Einstellungen::instance()->dbDatei);
+}
+
+void MainWindow::on_actionSchrift_triggered()
+{
+    QFont schrift = QApplication::font();
+    if (!schriftWaehlen(schrift))
+        return;
+    QApplication::setFont(schrift);
+    QSettings().setValue(QStringLiteral("Font"), schrift.toString());
+    listenBreiteAnpassen(tableHersteller);
+}
+
+void MainWindow::altGeraeteTextSetzen()
+{
+    // The text names what the next trigger does.
+    actionAltGeraeteAnzeigen->setText(Einstellungen::instance()->altGeraeteAnzeigen
+                                              ? tr("Alte Feuerst. verstecken")
+                                              : tr("Alte Feuerst. anzeigen"));
+}
+
+void MainWindow::on_actionAltGeraeteAnzeigen_triggered()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    einstellungen->altGeraeteAnzeigen = !einstellungen->altGeraeteAnzeigen;
+    altGeraeteTextSetzen();
+    showGeraete();
+}
+
+// ---- DINplus marking ----
+
+void MainWindow::headerGeraeteClicked(int section)
+{
+    if (!geraeteModel || !werteModel || section < 0 || section != geraeteModel->dinplusColumn())
+        return;
+    const bool an = !geraeteModel->isDinplusMarkAll();
+    geraeteModel->setDinplusMarkAll(an);
+    // The shown values through their model, the other appliances' in the database.
+    werteModel->setDinplusAll(an);
+    DinplusMarkierung::geraeteSetzen(geraeteModel, tableGeraete->currentIndex().row(), an,
+                                     Einstellungen::instance()->filterWerte);
+}
+
+void MainWindow::headerAGWerteClicked(int section)
+{
+    if (!werteModel || !geraeteModel || section < 0 || section != werteModel->dinplusColumn())
+        return;
+    werteModel->setDinplusAll(!werteModel->isDinplusAll());
+    const int marke = werteModel->isDinplusAll() ? 2 : werteModel->isDinplusAny() ? 1 : 0;
+    const int geraet = tableGeraete->currentIndex().row();
+    if (geraet >= 0)
+        geraeteModel->setDinplusMark(geraet, marke);
+}
+
+void MainWindow::updateDinplusCheckStates()
+{
+    if (!geraeteModel)
+        return;
+    const QString suchtext = Einstellungen::instance()->filterWerte;
+    const int zeilen = geraeteModel->queryRowCount();
+    for (int zeile = 0; zeile < zeilen; ++zeile) {
+        const int id = zeilenId(geraeteModel->index(zeile, 0));
+        geraeteModel->setDinplusMark(zeile, DinplusMarkierung::geraetMarke(korvatDb(), id, suchtext));
+    }
+}

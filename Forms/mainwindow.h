@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,8 +19,11 @@ class GeraeteModel;
 class GruppenModel;
 class HerstellerModel;
 class QAction;
+class EditableSqlQueryModel;
 class QDataWidgetMapper;
 class QDialog;
+class QFont;
+class QGridLayout;
 class QLineEdit;
 class QMenu;
 class QSqlQueryModel;
@@ -61,12 +65,21 @@ public:
     // Shows a warning box with an OK button.
     std::function<void(const QString &titel, const QString &text)> warnungZeigen;
     // Shows an information box with an OK button.
-    std::function<void(const QString &titel, const QString &text)> informationZeigen;
+    std::function<void(const QString &titel, const QString &text)> hinweisZeigen;
+    // The save dialog of the backup, starting at the proposal; empty = cancelled.
+    std::function<QString(const QString &vorschlag)> sicherungsZielWaehlen;
+    // The font dialog, starting at schrift; on confirmation schrift holds
+    // the choice and the answer is true.
+    std::function<bool(QFont &schrift)> schriftWaehlen;
     // Runs a menu that a slot pops up and answers the chosen entry (nullptr
     // for none); like QMenu::exec it triggers the chosen action first.
     std::function<QAction *(QMenu *menu, const QPoint &globalPos)> menueAusfuehren;
     // Runs the column-set dialog modally and answers its result code.
     std::function<int(QDialog *dialog)> spaltensetDialogAusfuehren;
+
+    // Sets the DINplus mark of every appliance row from the flags of its
+    // value rows in the database.
+    void updateDinplusCheckStates();
 
     // The context menu of a search field: "Suchbegriffliste" with the
     // field's history, "Von der Suchbegriffliste löschen" while the field
@@ -156,6 +169,30 @@ private:
     void meldenBeiSchreibfehler(Model *model);
     void erfassdatumUmschalten();
     void schreibfehlerMelden(const QString &message);
+    void altGeraeteTextSetzen();
+
+    // One record form: the table it opens from and what it is built with.
+    struct Datensatzformular
+    {
+        EditableSqlQueryModel *tabelle;
+        EditableSqlQueryModel *formModel;
+        // Sets the form statement through the form model's own query operation.
+        std::function<void(const QString &statement)> abfragen;
+        const QStringList &spaltenSets;
+        QString statement;
+        QDataWidgetMapper *mapper;
+        bool &gebaut;
+        QString &felder;
+        QGridLayout *raster;
+        QWidget *seite;
+    };
+    Datensatzformular geraeteFormular();
+    Datensatzformular werteFormular();
+    // Shows the record of a table row in its form, built anew only when the
+    // column list of the form has changed.
+    void datensatzformularZeigen(const Datensatzformular &formular, int row);
+    // Empties a form, so that the next row-header click builds it anew.
+    static void formularLeeren(QGridLayout *raster, QDataWidgetMapper *mapper, bool &gebaut);
 
     // One search field with its history; the field's text member is kept
     // by its text-changed slot.

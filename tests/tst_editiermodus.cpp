@@ -31,7 +31,7 @@ struct Fenster
     Fenster() : w(new MainWindow)
     {
         w->warnungZeigen = [](const QString &, const QString &) {};
-        w->informationZeigen = [](const QString &, const QString &) {};
+        w->hinweisZeigen = [](const QString &, const QString &) {};
     }
     MainWindow *operator->() const { return w.get(); }
     template<typename T>

@@ -37,7 +37,7 @@ struct Fenster
     Fenster() : w(new MainWindow)
     {
         w->warnungZeigen = [](const QString &, const QString &) {};
-        w->informationZeigen = [](const QString &, const QString &) {};
+        w->hinweisZeigen = [](const QString &, const QString &) {};
         w->menueAusfuehren = [this](QMenu *menu, const QPoint &) -> QAction * {
             ++menues;
             menueTexte.clear();

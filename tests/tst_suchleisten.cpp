@@ -27,7 +27,7 @@ struct Fenster
     Fenster() : w(new MainWindow)
     {
         w->warnungZeigen = [](const QString &, const QString &) {};
-        w->informationZeigen = [this](const QString &titel, const QString &text) {
+        w->hinweisZeigen = [this](const QString &titel, const QString &text) {
             boxen.append(titel + QStringLiteral("|") + text);
         };
         w->menueAusfuehren = [this](QMenu *menu, const QPoint &) {
