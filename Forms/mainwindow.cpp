@@ -988,6 +988,7 @@ QString menueText(const QString &text)
 }
 
 const QString suchbegriffLoeschenName = QStringLiteral("suchbegriffLoeschen");
+const QString suchbegriffListeName = QStringLiteral("suchbegriffListe");
 
 } // namespace
 
@@ -1128,6 +1129,7 @@ QMenu *MainWindow::suchfeldMenue(QLineEdit *feld, const QStringList &begriffe) c
         erster = menu->insertSeparator(erster);
 
     auto *liste = new QMenu(tr("Suchbegriffliste"), menu);
+    liste->setObjectName(suchbegriffListeName);
     for (const QString &begriff : begriffe)
         liste->addAction(menueText(begriff))->setData(begriff);
     menu->insertMenu(erster, liste);
@@ -1146,7 +1148,7 @@ bool MainWindow::suchfeldKontextmenue(QLineEdit *feld, QStringList &begriffe, co
     const QString alterText = feld->text();
     const QAction *gewaehlt = menueAusfuehren(menu.get(), feld->mapToGlobal(pos));
     if (gewaehlt) {
-        const QMenu *liste = menu->findChild<QMenu *>();
+        const QMenu *liste = menu->findChild<QMenu *>(suchbegriffListeName);
         if (gewaehlt->objectName() == suchbegriffLoeschenName) {
             Suchbegriffe::entfernen(begriffe, alterText);
             feld->clear();
