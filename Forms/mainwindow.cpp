@@ -1041,7 +1041,7 @@ void MainWindow::on_lineEditFilterAll_returnPressed()
     seiteAktualisieren();
     if (einstellungen->sqlFehler)
         hinweisZeigen(tr("Fehler"),
-                          tr("Abfrage '%1' ist fehlerhaft!").arg(einstellungen->fehlerSql));
+                      tr("Abfrage '%1' ist fehlerhaft!").arg(einstellungen->fehlerSql));
 }
 
 void MainWindow::seiteAktualisieren()

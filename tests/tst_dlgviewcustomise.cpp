@@ -199,7 +199,8 @@ void TestDlgViewCustomise::openingChoosesMatchingSet()
 void TestDlgViewCustomise::fieldRowsOfASet()
 {
     Dialog f("TIRSOID,HRSTID,typ,Breite", { "Eins#TIRSOID,HRSTID,typ,Breite" });
-    QCOMPARE(f.zeilen(), mitKopf({ "TYP", "BREITE" }, ohne(alleGeraeteSpalten, { "TYP", "BREITE" })));
+    QCOMPARE(f.zeilen(),
+             mitKopf({ "TYP", "BREITE" }, ohne(alleGeraeteSpalten, { "TYP", "BREITE" })));
     FelderModel *m = f.felder();
     QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Fieldname"));
     const int versteckt = 3;

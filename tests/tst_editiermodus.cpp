@@ -43,7 +43,8 @@ struct Fenster
     QAction *modusAktion() const { return kind<QAction>("actionEditiermodus"); }
     void modusSetzen(Modus modus) const
     {
-        QMetaObject::invokeMethod(w.get(), "setEditierModus", Q_ARG(MainWindow::EditierModus, modus));
+        QMetaObject::invokeMethod(w.get(), "setEditierModus",
+                                  Q_ARG(MainWindow::EditierModus, modus));
     }
 };
 

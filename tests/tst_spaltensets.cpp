@@ -85,7 +85,8 @@ void kopfmenueOeffnen(QTableView *view)
 {
     // As a right click on the header does: the event reaches its viewport.
     QWidget *kopf = view->horizontalHeader()->viewport();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), kopf->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            kopf->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(kopf, &event);
 }
 

@@ -230,7 +230,8 @@ void TestSuchleisten::historyRules_data()
     QTest::addColumn<QStringList>("eingaben");
     QTest::addColumn<QStringList>("historie");
 
-    for (const char *feld : { "lineEditFilterGeraete", "lineEditFilterWerte", "lineEditFilterAll" }) {
+    for (const char *feld :
+         { "lineEditFilterGeraete", "lineEditFilterWerte", "lineEditFilterAll" }) {
         const QString n = QString::fromLatin1(feld).mid(14);
         QTest::newRow(qPrintable(n + ": one")) << feld << QStringList({ "Aura" })
                                                << QStringList({ "Aura" });
@@ -513,7 +514,8 @@ void TestSuchleisten::contextMenuEntries_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("oben");
 
-    for (const char *feld : { "lineEditFilterGeraete", "lineEditFilterWerte", "lineEditFilterAll" }) {
+    for (const char *feld :
+         { "lineEditFilterGeraete", "lineEditFilterWerte", "lineEditFilterAll" }) {
         const QString n = QString::fromLatin1(feld).mid(14);
         QTest::newRow(qPrintable(n + ": term in history"))
                 << feld << QStringList({ "b&c", "a" }) << "a"
