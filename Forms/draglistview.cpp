@@ -39,6 +39,11 @@ void DragListView::startDrag(Qt::DropActions supportedActions)
     if (!mime)
         return;
 
+    // The drop inserts rows, so the dragged rows are held as persistent indexes.
+    QList<QPersistentModelIndex> gezogen;
+    for (const QModelIndex &index : qAsConst(indexes))
+        gezogen.append(QPersistentModelIndex(index.sibling(index.row(), 0)));
+
     QDrag *drag = viewDrag(this, mime);
     Qt::DropAction defaultAction = Qt::IgnoreAction;
     if ((supportedActions & Qt::CopyAction) && dragDropMode() != QAbstractItemView::InternalMove)
@@ -46,24 +51,24 @@ void DragListView::startDrag(Qt::DropActions supportedActions)
     if (drag->exec(supportedActions, defaultAction) != Qt::MoveAction)
         return;
 
-    // Whole-row ranges only. Their rows are found again through persistent
-    // indexes, so removing one range does not shift the next onto other rows.
-    struct Bereich
-    {
-        QPersistentModelIndex oben;
-        int anzahl;
-    };
-    QList<Bereich> bereiche;
+    // Rows of whole-row ranges only, and only rows that went into the drag:
+    // a selected row that cannot be dragged (a heading) stays. The rows are
+    // found again through persistent indexes, so removing one does not
+    // shift the next onto other rows.
+    QList<QPersistentModelIndex> zeilen;
     const QItemSelection auswahl = selectionModel()->selection();
     for (const QItemSelectionRange &range : auswahl) {
         const QModelIndex parent = range.parent();
         if (range.left() != 0 || range.right() != m->columnCount(parent) - 1)
             continue;
-        bereiche.append({ QPersistentModelIndex(m->index(range.top(), 0, parent)),
-                          range.bottom() - range.top() + 1 });
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const QModelIndex erste = m->index(row, 0, parent);
+            if (gezogen.contains(erste) && !zeilen.contains(erste))
+                zeilen.append(QPersistentModelIndex(erste));
+        }
     }
-    for (const Bereich &bereich : qAsConst(bereiche)) {
-        if (bereich.oben.isValid())
-            m->removeRows(bereich.oben.row(), bereich.anzahl, bereich.oben.parent());
+    for (const QPersistentModelIndex &zeile : qAsConst(zeilen)) {
+        if (zeile.isValid())
+            m->removeRows(zeile.row(), 1, zeile.parent());
     }
 }

@@ -4,6 +4,7 @@
 #include "datenbanksicherung.h"
 #include "dinplusmarkierung.h"
 #include "dlgImport.h"
+#include "dlgviewcustomise.h"
 #include "dragtableview.h"
 #include "editablesqlquerymodeldelegate.h"
 #include "editablesqlquerymodelformdelegate.h"
@@ -15,13 +16,16 @@
 #include "herstellermodel.h"
 #include "herstellerupdate.h"
 #include "journalarchiv.h"
+#include "spaltensets.h"
 #include "sqltext.h"
+#include "suchbegriffe.h"
 #include "wertemodel.h"
 
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QCursor>
 #include <QDataWidgetMapper>
 #include <QDate>
 #include <QFileDialog>
@@ -45,6 +49,7 @@
 #include <QVariantList>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -101,18 +106,6 @@ int zeilenId(const QModelIndex &index)
     if (!index.isValid())
         return 0;
     return index.sibling(index.row(), 0).data(Qt::DisplayRole).toInt();
-}
-
-// The column list of a record form: the definition of the first column set
-// named "Form" in any letter case (name#definition#...), else every column.
-QString formularSpalten(const QStringList &spaltenSets)
-{
-    for (const QString &set : spaltenSets) {
-        if (set.section(QLatin1Char('#'), 0, 0).compare(QLatin1String("Form"), Qt::CaseInsensitive)
-            == 0)
-            return set.section(QLatin1Char('#'), 1, 1);
-    }
-    return QStringLiteral("*");
 }
 
 // Three pairs of label and editor per grid row, from the form model's third
@@ -200,6 +193,8 @@ MainWindow::MainWindow(QWidget *parent)
         dlgImport dialog(this);
         dialog.exec();
     };
+    menueAusfuehren = [](QMenu *menu, const QPoint &globalPos) { return menu->exec(globalPos); };
+    spaltensetDialogAusfuehren = [](QDialog *dialog) { return dialog->exec(); };
 
     gruppenView->hide();
     setEditierModus(Bearbeiten);
@@ -558,31 +553,57 @@ void MainWindow::addConnection()
 
 void MainWindow::setEditierModus(MainWindow::EditierModus modus)
 {
-    editierModus = modus;
-    QAbstractItemView::EditTriggers daten = QAbstractItemView::NoEditTriggers;
-    QAbstractItemView::EditTriggers listen = QAbstractItemView::NoEditTriggers;
+    struct Modus
+    {
+        QAbstractItemView::EditTriggers daten;
+        int ziehen;
+        QAbstractItemView::EditTriggers listen;
+        const char *icon;
+    };
     const QAbstractItemView::EditTriggers klick = QAbstractItemView::DoubleClicked
             | QAbstractItemView::SelectedClicked | QAbstractItemView::AnyKeyPressed;
-    QString icon = QStringLiteral(":/images/editclear0.png");
-    if (modus == Bearbeiten) {
-        daten = klick;
-        listen = klick;
-        icon = QStringLiteral(":/images/editclear1.png");
-    } else if (modus == SofortBearbeiten) {
-        daten = QAbstractItemView::AllEditTriggers;
-        listen = klick;
-        icon = QStringLiteral(":/images/editclear2.png");
+    // 0 browse with drag and drop, 1 edit on a double click with drag and
+    // drop, 2 edit on every trigger without dragging.
+    const Modus modi[] = {
+        { QAbstractItemView::NoEditTriggers, 3, QAbstractItemView::NoEditTriggers,
+          ":/images/editclear0.png" },
+        { klick, 3, klick, ":/images/editclear1.png" },
+        { QAbstractItemView::AllEditTriggers, 0, klick, ":/images/editclear2.png" },
+    };
+
+    editierModus = modus;
+    const Modus &m = modi[modus == Bearbeiten || modus == SofortBearbeiten ? modus : Ansehen];
+    tableGeraete->setEditTriggers(m.daten);
+    tableAGWerte->setEditTriggers(m.daten);
+    tableGeraete->setDragMode(m.ziehen, 500);
+    tableAGWerte->setDragMode(m.ziehen, 500);
+    tableHersteller->setEditTriggers(m.listen);
+    tableFRHersteller->setEditTriggers(m.listen);
+    tableFRTypen->setEditTriggers(m.daten);
+    tableBaustoffe->setEditTriggers(m.daten);
+    actionEditiermodus->setIcon(QIcon(QString::fromLatin1(m.icon)));
+}
+
+void MainWindow::on_actionEditiermodus_triggered()
+{
+    setEditierModus(EditierModus((editierModus + 1) % 3));
+}
+
+void MainWindow::on_toolButtonShowGruppen_clicked()
+{
+    if (gruppenView->isVisible()) {
+        gruppenView->hide();
+        // Clearing the current row empties the group filter and its marks.
+        if (gruppenView->selectionModel())
+            gruppenView->selectionModel()->clear();
+        toolButtonShowGruppen->setText(QStringLiteral(">\n>\n>"));
+    } else {
+        gruppenView->show();
+        toolButtonShowGruppen->setText(QStringLiteral("<\n<\n<"));
+        // Dragging rows into a group needs a mode that drags.
+        if (editierModus == SofortBearbeiten)
+            setEditierModus(Ansehen);
     }
-    tableGeraete->setEditTriggers(daten);
-    tableAGWerte->setEditTriggers(daten);
-    const int ziehen = modus == SofortBearbeiten ? 0 : 3;
-    tableGeraete->setDragMode(ziehen, 500);
-    tableAGWerte->setDragMode(ziehen, 500);
-    tableHersteller->setEditTriggers(listen);
-    tableFRHersteller->setEditTriggers(listen);
-    tableFRTypen->setEditTriggers(daten);
-    tableBaustoffe->setEditTriggers(daten);
-    actionEditiermodus->setIcon(QIcon(icon));
 }
 
 // ---- Pages and navigation ----
@@ -605,14 +626,21 @@ void MainWindow::showHersteller()
                                      "Geraete.TirsoId=Werte.Geraet WHERE %1) ORDER BY lower(Name)"),
                       { einstellungen->filterAll });
     herstellerModel->setQuery(sql, korvatDb());
+    // A failed condition keeps the old rows, so the current manufacturer
+    // and what lies below it stay with them.
+    if (einstellungen->sqlFehler)
+        return;
     while (herstellerModel->canFetchMore())
         herstellerModel->fetchMore();
     listenBreiteAnpassen(tableHersteller);
-    einstellungen->herstellerId = -1;
     if (herstellerModel->rowCount() == 0) {
+        einstellungen->herstellerId = -1;
         showGeraete();
         return;
     }
+    // The new row 0 always reaches slotHerstellerActivated, which sets the
+    // manufacturer; until then the one before stays, so that it can be kept
+    // when the appliance query rejects the condition.
     tableHersteller->selectionModel()->setCurrentIndex(herstellerModel->index(0, 1),
                                                        QItemSelectionModel::Select);
 }
@@ -621,8 +649,15 @@ void MainWindow::slotHerstellerActivated(const QModelIndex &current, const QMode
 {
     if (current.row() == previous.row())
         return;
-    Einstellungen::instance()->herstellerId = zeilenId(current);
-    showGeraete();
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const int vorher = einstellungen->herstellerId;
+    einstellungen->herstellerId = zeilenId(current);
+    // The appliances listed are still those of the manufacturer before, so
+    // record operations keep acting for that one.
+    if (!geraeteZeigen()) {
+        einstellungen->herstellerId = vorher;
+        return;
+    }
     gruppenFilter.clear();
     geraeteModel->setCurrentGroup(gruppenFilter);
     werteModel->setCurrentGroup(gruppenFilter);
@@ -631,27 +666,45 @@ void MainWindow::slotHerstellerActivated(const QModelIndex &current, const QMode
 
 void MainWindow::showGeraete()
 {
+    geraeteZeigen();
+}
+
+bool MainWindow::geraeteZeigen()
+{
     if (!geraeteModel)
-        return;
+        return true;
+    Einstellungen *einstellungen = Einstellungen::instance();
     geraeteModel->select();
+    // A failed condition keeps the old rows, and with them the current
+    // appliance and its values.
+    if (einstellungen->sqlFehler)
+        return false;
     tableGeraete->hideColumn(0);
     tableGeraete->hideColumn(1);
-    Einstellungen *einstellungen = Einstellungen::instance();
-    einstellungen->geraetId = -1;
     einstellungen->nhfQuelleWerteId = -1;
     if (geraeteModel->rowCount() == 0) {
+        einstellungen->geraetId = -1;
         showWerte();
-        return;
+        return true;
     }
+    // The new row 0 always reaches slotGeraetActivated, which sets the
+    // appliance; until then the one before stays, so that it can be kept
+    // when the value query rejects the condition.
     tableGeraete->selectionModel()->setCurrentIndex(
             geraeteModel->index(0, 2),
             QItemSelectionModel::Clear | QItemSelectionModel::Select);
+    return true;
 }
 
 void MainWindow::slotGeraetActivated(const QModelIndex &current)
 {
-    Einstellungen::instance()->geraetId = zeilenId(current);
+    Einstellungen *einstellungen = Einstellungen::instance();
+    const int vorher = einstellungen->geraetId;
+    einstellungen->geraetId = zeilenId(current);
     showWerte();
+    // The values listed are still those of the appliance before.
+    if (einstellungen->sqlFehler)
+        einstellungen->geraetId = vorher;
 }
 
 void MainWindow::showWerte()
@@ -937,40 +990,102 @@ void MainWindow::hHeaderSectionClicked(QTableView *view, int section)
     view->resizeColumnsToContents();
 }
 
-// ---- Not built yet: these slots do nothing so far ----
+// ---- Search bars and search-term lists ----
 
-void MainWindow::on_toolButtonFilterGeraete_clicked() {}
+namespace {
 
-void MainWindow::on_lineEditFilterGeraete_returnPressed() {}
+// Menus read "&" as a shortcut mark; a term or set name is shown as typed.
+QString menueText(const QString &text)
+{
+    QString ohneKuerzel = text;
+    return ohneKuerzel.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+const QString suchbegriffLoeschenName = QStringLiteral("suchbegriffLoeschen");
+const QString suchbegriffListeName = QStringLiteral("suchbegriffListe");
+
+} // namespace
+
+void MainWindow::suchfeldTextGeaendert(QString &filter, QWidget *leerenKnopf, const QString &text)
+{
+    filter = text.trimmed();
+    leerenKnopf->setEnabled(!filter.isEmpty());
+}
+
+void MainWindow::suchbegriffMerken(QStringList &begriffe, QStringListModel *model,
+                                   const QString &begriff)
+{
+    if (begriff.isEmpty())
+        return;
+    Suchbegriffe::merken(begriffe, begriff);
+    model->setStringList(begriffe);
+}
 
 void MainWindow::on_lineEditFilterGeraete_textChanged(const QString &text)
 {
-    Q_UNUSED(text)
+    suchfeldTextGeaendert(Einstellungen::instance()->filterGeraete,
+                          toolButtonFilterGeraete, text);
 }
-
-void MainWindow::on_toolButtonFilterWerte_clicked() {}
-
-void MainWindow::on_lineEditFilterWerte_returnPressed() {}
 
 void MainWindow::on_lineEditFilterWerte_textChanged(const QString &text)
 {
-    Q_UNUSED(text)
+    suchfeldTextGeaendert(Einstellungen::instance()->filterWerte,
+                          toolButtonFilterWerte, text);
 }
-
-void MainWindow::on_lineEditFilterAll_returnPressed() {}
-
-void MainWindow::on_toolButtonFilterAll_clicked() {}
 
 void MainWindow::on_lineEditFilterAll_textChanged(const QString &text)
 {
-    Q_UNUSED(text)
+    suchfeldTextGeaendert(Einstellungen::instance()->filterAll,
+                          toolButtonFilterAll, text);
 }
 
-void MainWindow::on_toolButtonShowGruppen_clicked() {}
+void MainWindow::on_lineEditFilterAll_returnPressed()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    if (!einstellungen->filterAll.isEmpty()) {
+        // The Korvat page is searched by the global condition alone.
+        if (pageIndex == 0) {
+            lineEditFilterGeraete->clear();
+            lineEditFilterWerte->clear();
+        }
+        suchbegriffMerken(einstellungen->suchBegriffeAll, suchBegriffeAllModel,
+                          einstellungen->filterAll);
+    }
+    einstellungen->sqlFehler = false;
+    seiteAktualisieren();
+    if (einstellungen->sqlFehler)
+        hinweisZeigen(tr("Fehler"),
+                      tr("Abfrage '%1' ist fehlerhaft!").arg(einstellungen->fehlerSql));
+}
 
-void MainWindow::on_actionWertemaske_anpassen_triggered() {}
+void MainWindow::seiteAktualisieren()
+{
+    switch (pageIndex) {
+    case 0:
+        if (herstellerModel)
+            showHersteller();
+        break;
+    case 1:
+        if (sentroxHerstellerModel)
+            showSentroxHersteller();
+        break;
+    case 2:
+        if (frHerstellerModel)
+            showFRHersteller();
+        break;
+    default:
+        // The building materials take no search.
+        break;
+    }
+}
 
-void MainWindow::on_actionGeraetemaske_anpassen_triggered() {}
+void MainWindow::on_lineEditFilterGeraete_returnPressed()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    suchbegriffMerken(einstellungen->suchBegriffeGeraete, suchBegriffeGeraeteModel,
+                      einstellungen->filterGeraete);
+    showGeraete();
+}
 
 // The import drops and creates the tables the Sentrox page reads, so the
 // page lets its models go first and makes them anew from the new tables.
@@ -989,30 +1104,205 @@ void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered()
     on_actionSentrox_Datenbank_triggered();
 }
 
-void MainWindow::on_actionEditiermodus_triggered() {}
+void MainWindow::on_lineEditFilterWerte_returnPressed()
+{
+    Einstellungen *einstellungen = Einstellungen::instance();
+    suchbegriffMerken(einstellungen->suchBegriffeWerte, suchBegriffeWerteModel,
+                      einstellungen->filterWerte);
+    // The appliance query narrows by the value text too.
+    showGeraete();
+}
 
-void MainWindow::wertemaskeContextMenuRequested() {}
+void MainWindow::on_toolButtonFilterAll_clicked()
+{
+    lineEditFilterAll->clear();
+    on_lineEditFilterAll_returnPressed();
+}
 
-void MainWindow::geraetemaskeContextMenuRequested() {}
+void MainWindow::on_toolButtonFilterGeraete_clicked()
+{
+    lineEditFilterGeraete->clear();
+    on_lineEditFilterGeraete_returnPressed();
+}
+
+void MainWindow::on_toolButtonFilterWerte_clicked()
+{
+    lineEditFilterWerte->clear();
+    showGeraete();
+}
 
 void MainWindow::on_actionSuchleisteAnzeigen_toggled(bool on)
 {
-    Q_UNUSED(on)
+    if (on) {
+        actionSuchleisteAnzeigen->setText(tr("Suchleiste verstecken"));
+        suchleiste->show();
+        suchleisteGeraete->hide();
+        suchleisteWerte->hide();
+        if (!Einstellungen::instance()->filterAll.isEmpty())
+            on_lineEditFilterAll_returnPressed();
+    } else {
+        actionSuchleisteAnzeigen->setText(tr("Suchleiste anzeigen"));
+        suchleiste->hide();
+        if (pageIndex == 0) {
+            suchleisteGeraete->show();
+            suchleisteWerte->show();
+        }
+        lineEditFilterAll->clear();
+        on_lineEditFilterAll_returnPressed();
+    }
 }
 
-void MainWindow::on_lineEditFilterGeraete_customContextMenuRequested(const QPoint &pos)
+QMenu *MainWindow::suchfeldMenue(QLineEdit *feld, const QStringList &begriffe) const
 {
-    Q_UNUSED(pos)
+    QMenu *menu = feld->createStandardContextMenu();
+    QAction *erster = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+    if (erster)
+        erster = menu->insertSeparator(erster);
+
+    auto *liste = new QMenu(tr("Suchbegriffliste"), menu);
+    liste->setObjectName(suchbegriffListeName);
+    for (const QString &begriff : begriffe)
+        liste->addAction(menueText(begriff))->setData(begriff);
+    menu->insertMenu(erster, liste);
+
+    if (begriffe.contains(feld->text())) {
+        auto *loeschen = new QAction(tr("Von der Suchbegriffliste löschen"), menu);
+        loeschen->setObjectName(suchbegriffLoeschenName);
+        menu->insertAction(erster, loeschen);
+    }
+    return menu;
 }
 
-void MainWindow::on_lineEditFilterWerte_customContextMenuRequested(const QPoint &pos)
+bool MainWindow::suchfeldKontextmenue(QLineEdit *feld, QStringList &begriffe, const QPoint &pos)
 {
-    Q_UNUSED(pos)
+    const std::unique_ptr<QMenu> menu(suchfeldMenue(feld, begriffe));
+    const QString alterText = feld->text();
+    const QAction *gewaehlt = menueAusfuehren(menu.get(), feld->mapToGlobal(pos));
+    if (gewaehlt) {
+        const QMenu *liste = menu->findChild<QMenu *>(suchbegriffListeName);
+        if (gewaehlt->objectName() == suchbegriffLoeschenName) {
+            Suchbegriffe::entfernen(begriffe, alterText);
+            feld->clear();
+        } else if (liste && liste->actions().contains(const_cast<QAction *>(gewaehlt))
+                   && begriffe.contains(gewaehlt->data().toString())) {
+            feld->setText(gewaehlt->data().toString());
+        }
+    }
+    return feld->text() != alterText;
 }
 
 void MainWindow::on_lineEditFilterAll_customContextMenuRequested(const QPoint &pos)
 {
-    Q_UNUSED(pos)
+    if (suchfeldKontextmenue(lineEditFilterAll, Einstellungen::instance()->suchBegriffeAll, pos))
+        on_lineEditFilterAll_returnPressed();
+}
+
+void MainWindow::on_lineEditFilterGeraete_customContextMenuRequested(const QPoint &pos)
+{
+    if (suchfeldKontextmenue(lineEditFilterGeraete,
+                             Einstellungen::instance()->suchBegriffeGeraete, pos))
+        on_lineEditFilterGeraete_returnPressed();
+}
+
+void MainWindow::on_lineEditFilterWerte_customContextMenuRequested(const QPoint &pos)
+{
+    if (suchfeldKontextmenue(lineEditFilterWerte, Einstellungen::instance()->suchBegriffeWerte,
+                             pos))
+        on_lineEditFilterWerte_returnPressed();
+}
+
+// ---- Column sets ----
+
+MainWindow::Spaltenmaske MainWindow::geraeteMaske()
+{
+    Einstellungen *e = Einstellungen::instance();
+    return { actionGeraetemaske_anpassen,
+             QStringLiteral("Geraete"),
+             { QStringLiteral("TIRSOID"), QStringLiteral("HRSTID") },
+             &e->geraeteFelder,
+             &e->geraeteFelderList,
+             QStringLiteral("geraeteFelder"),
+             QStringLiteral("geraeteFelderList"),
+             &MainWindow::showGeraete };
+}
+
+MainWindow::Spaltenmaske MainWindow::werteMaske()
+{
+    Einstellungen *e = Einstellungen::instance();
+    return { actionWertemaske_anpassen,
+             QStringLiteral("Werte"),
+             { QStringLiteral("WERTEID"), QStringLiteral("GERAET") },
+             &e->werteFelder,
+             &e->werteFelderList,
+             QStringLiteral("werteFelder"),
+             QStringLiteral("werteFelderList"),
+             &MainWindow::showWerte };
+}
+
+QMenu *MainWindow::spaltensetMenue(QAction *anpassen, const QStringList &sets,
+                                   const QString &aktuelleFelder)
+{
+    auto *menu = new QMenu;
+    menu->addAction(anpassen);
+    if (!sets.isEmpty())
+        menu->addSeparator();
+    for (const QString &set : sets) {
+        QAction *eintrag = menu->addAction(menueText(Spaltensets::name(set)));
+        eintrag->setData(Spaltensets::definition(set));
+        eintrag->setToolTip(Spaltensets::definition(set));
+        if (Spaltensets::istAktuell(set, aktuelleFelder))
+            eintrag->setIcon(QIcon(QStringLiteral(":/images/endturn.png")));
+    }
+    return menu;
+}
+
+void MainWindow::spaltensetWaehlen(const Spaltenmaske &maske)
+{
+    const std::unique_ptr<QMenu> menu(
+            spaltensetMenue(maske.anpassen, *maske.sets, *maske.aktuelleFelder));
+    // The customise action runs its own slot when it is chosen.
+    const QAction *gewaehlt = menueAusfuehren(menu.get(), QCursor::pos());
+    if (!gewaehlt || gewaehlt == maske.anpassen)
+        return;
+    const QString felder = gewaehlt->data().toString();
+    if (felder == *maske.aktuelleFelder)
+        return;
+    *maske.aktuelleFelder = felder;
+    QSettings().setValue(maske.felderSchluessel, felder);
+    (this->*maske.aktualisieren)();
+}
+
+void MainWindow::spaltensetsAnpassen(const Spaltenmaske &maske)
+{
+    dlgViewCustomise dialog(maske.tabelle, maske.aktuelleFelder, maske.sets, maske.festeFelder,
+                            nullptr);
+    dialog.setWindowTitle(maske.anpassen->iconText());
+    if (spaltensetDialogAusfuehren(&dialog) != QDialog::Accepted)
+        return;
+    QSettings settings;
+    settings.setValue(maske.felderSchluessel, *maske.aktuelleFelder);
+    settings.setValue(maske.setsSchluessel, *maske.sets);
+    (this->*maske.aktualisieren)();
+}
+
+void MainWindow::geraetemaskeContextMenuRequested()
+{
+    spaltensetWaehlen(geraeteMaske());
+}
+
+void MainWindow::wertemaskeContextMenuRequested()
+{
+    spaltensetWaehlen(werteMaske());
+}
+
+void MainWindow::on_actionGeraetemaske_anpassen_triggered()
+{
+    spaltensetsAnpassen(geraeteMaske());
+}
+
+void MainWindow::on_actionWertemaske_anpassen_triggered()
+{
+    spaltensetsAnpassen(werteMaske());
 }
 
 // ---- Record forms ----
@@ -1061,7 +1351,7 @@ void MainWindow::datensatzformularZeigen(const Datensatzformular &formular, int 
     if (!tabelle || !formular.formModel || row < 0 || row >= tabelle->rowCount()
         || tabelle->isNewRecordRow(row))
         return;
-    const QString spalten = formularSpalten(formular.spaltenSets);
+    const QString spalten = Spaltensets::formFelder(formular.spaltenSets);
     const int id = zeilenId(tabelle->index(row, 0));
     formular.abfragen(fillSql(formular.statement, { spalten, QString::number(id) }));
 

@@ -21,8 +21,10 @@ class HerstellerModel;
 class QAction;
 class EditableSqlQueryModel;
 class QDataWidgetMapper;
+class QDialog;
 class QFont;
 class QGridLayout;
+class QLineEdit;
 class QMenu;
 class QSqlQueryModel;
 class QStringListModel;
@@ -74,10 +76,26 @@ public:
     // The font dialog, starting at schrift; on confirmation schrift holds
     // the choice and the answer is true.
     std::function<bool(QFont &schrift)> schriftWaehlen;
+    // Runs a menu that a slot pops up and answers the chosen entry (nullptr
+    // for none); like QMenu::exec it triggers the chosen action first.
+    std::function<QAction *(QMenu *menu, const QPoint &globalPos)> menueAusfuehren;
+    // Runs the column-set dialog modally and answers its result code.
+    std::function<int(QDialog *dialog)> spaltensetDialogAusfuehren;
 
     // Sets the DINplus mark of every appliance row from the flags of its
     // value rows in the database.
     void updateDinplusCheckStates();
+
+    // The context menu of a search field: "Suchbegriffliste" with the
+    // field's history, "Von der Suchbegriffliste löschen" while the field
+    // holds a term of it, then the field's standard entries. The caller
+    // owns the menu.
+    QMenu *suchfeldMenue(QLineEdit *feld, const QStringList &begriffe) const;
+    // The header menu of a table: the customise action, then one entry per
+    // column set (data and tool tip its column list), the current ones
+    // marked. The caller owns the menu.
+    static QMenu *spaltensetMenue(QAction *anpassen, const QStringList &sets,
+                                  const QString &aktuelleFelder);
 
 public slots:
     void addConnection();
@@ -135,6 +153,9 @@ private slots:
 
 private:
     void showHersteller();
+    // showGeraete; false when the appliance query rejected the global
+    // condition and the old rows stay.
+    bool geraeteZeigen();
     void showGruppen();
     void showSentroxHersteller();
     void showFRHersteller();
@@ -177,6 +198,33 @@ private:
     void datensatzformularZeigen(const Datensatzformular &formular, int row);
     // Empties a form, so that the next row-header click builds it anew.
     static void formularLeeren(QGridLayout *raster, QDataWidgetMapper *mapper, bool &gebaut);
+
+    // One search field with its history; the field's text member is kept
+    // by its text-changed slot.
+    void suchfeldTextGeaendert(QString &filter, QWidget *leerenKnopf, const QString &text);
+    void suchbegriffMerken(QStringList &begriffe, QStringListModel *model,
+                           const QString &begriff);
+    // Runs the field's context menu; true when the field's text changed.
+    bool suchfeldKontextmenue(QLineEdit *feld, QStringList &begriffe, const QPoint &pos);
+    // Refreshes the first list of the current page.
+    void seiteAktualisieren();
+
+    // What the header menu and the customise action of one table work on.
+    struct Spaltenmaske
+    {
+        QAction *anpassen;
+        QString tabelle;
+        QStringList festeFelder;
+        QString *aktuelleFelder;
+        QStringList *sets;
+        QString felderSchluessel;
+        QString setsSchluessel;
+        void (MainWindow::*aktualisieren)();
+    };
+    Spaltenmaske geraeteMaske();
+    Spaltenmaske werteMaske();
+    void spaltensetWaehlen(const Spaltenmaske &maske);
+    void spaltensetsAnpassen(const Spaltenmaske &maske);
 
     HerstellerModel *herstellerModel = nullptr;
     HerstellerModel *frHerstellerModel = nullptr;
