@@ -1087,23 +1087,6 @@ void MainWindow::on_lineEditFilterGeraete_returnPressed()
     showGeraete();
 }
 
-// The import drops and creates the tables the Sentrox page reads, so the
-// page lets its models go first and makes them anew from the new tables.
-void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered()
-{
-    for (QTableView *view : { tableViewSentroxHersteller, tableViewSentroxGeraete }) {
-        QItemSelectionModel *auswahl = view->selectionModel();
-        view->setModel(nullptr);
-        delete auswahl;
-    }
-    delete sentroxHerstellerModel;
-    sentroxHerstellerModel = nullptr;
-    delete sentroxGeraeteModel;
-    sentroxGeraeteModel = nullptr;
-    importDialogAusfuehren();
-    on_actionSentrox_Datenbank_triggered();
-}
-
 void MainWindow::on_lineEditFilterWerte_returnPressed()
 {
     Einstellungen *einstellungen = Einstellungen::instance();
@@ -1455,6 +1438,23 @@ void MainWindow::on_actionAltGeraeteAnzeigen_triggered()
     einstellungen->altGeraeteAnzeigen = !einstellungen->altGeraeteAnzeigen;
     altGeraeteTextSetzen();
     showGeraete();
+}
+
+// The import drops and creates the tables the Sentrox page reads, so the
+// page lets its models go first and makes them anew from the new tables.
+void MainWindow::on_actionSentrox_Datenbanken_importieren_triggered()
+{
+    for (QTableView *view : { tableViewSentroxHersteller, tableViewSentroxGeraete }) {
+        QItemSelectionModel *auswahl = view->selectionModel();
+        view->setModel(nullptr);
+        delete auswahl;
+    }
+    delete sentroxHerstellerModel;
+    sentroxHerstellerModel = nullptr;
+    delete sentroxGeraeteModel;
+    sentroxGeraeteModel = nullptr;
+    importDialogAusfuehren();
+    on_actionSentrox_Datenbank_triggered();
 }
 
 // ---- DINplus marking ----

@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 
+#include <QDialog>
 #include <QFont>
 #include <QList>
 #include <QStringList>
@@ -29,6 +30,9 @@ struct TestFenster
     {
         w->datenbankWaehlen = []() { return QString(); };
         w->updateDateiWaehlen = [](const QString &) { return QString(); };
+        w->importDialogAusfuehren = []() {};
+        w->menueAusfuehren = [](QMenu *, const QPoint &) -> QAction * { return nullptr; };
+        w->spaltensetDialogAusfuehren = [](QDialog *) { return int(QDialog::Rejected); };
         w->warnungZeigen = [this](const QString &titel, const QString &text) {
             warnungen.append(titel + QLatin1Char('|') + text);
         };
