@@ -959,18 +959,23 @@ void TestWerteModel::failedEditTakesTheFailedWritePath()
              QStringLiteral("280"));
     QCOMPARE(cell(70002, QStringLiteral("TW")).data(Qt::EditRole).toDouble(), 280.0);
 
-    // A derived row that refuses its shifted value is reported and keeps its value.
     QVERIFY(model->setData(tw, 1010, Qt::EditRole) == false);
     QCOMPARE(failed.count(), 2);
+    // The cell, its date and the derived rows are one change: a derived row
+    // that refuses its shifted value undoes the whole edit, reported once.
     fixture->exec(QStringLiteral("DROP TRIGGER zuHeiss"));
     fixture->exec(
             QStringLiteral("CREATE TRIGGER abgeleitet BEFORE UPDATE OF TW ON Werte "
                            "WHEN OLD.WerteId=70002 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
-    QVERIFY(model->setData(tw, 320, Qt::EditRole));
+    QVERIFY(!model->setData(tw, 320, Qt::EditRole));
     QCOMPARE(failed.count(), 3);
-    QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70000")),
-             QStringLiteral("320"));
+    QVERIFY(failed.at(2).at(0).toString().contains(QStringLiteral("gesperrt")));
+    QCOMPARE(dbText(QStringLiteral("SELECT TW || '/' || ERFASSDAT FROM Werte WHERE WerteId=70000")),
+             QStringLiteral("300.0/01.02.2020"));
+    QCOMPARE(tw.data(Qt::EditRole).toDouble(), 300.0);
     QCOMPARE(cell(70002, QStringLiteral("TW")).data(Qt::EditRole).toDouble(), 280.0);
+    QVERIFY(model->pendingEdits.isEmpty());
+    QCOMPARE(journalLines(), QStringList());
 }
 
 void TestWerteModel::failedDeriveIsReportedAndNotRefreshed()
