@@ -10,8 +10,10 @@ cmake_args=(-DCMAKE_BUILD_TYPE=Debug)
 if [[ "${KORVAT_SANITIZE:-OFF}" == "ON" ]]; then
     build=build-sanitize
     cmake_args+=(-DKORVAT_SANITIZE=ON)
-    # Leaks at exit are the toolkit's and the driver's, not findings.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+    # Any finding ends the test with an error; the leaks of the toolkit's
+    # offscreen platform are suppressed.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null

@@ -139,6 +139,7 @@ private slots:
     void init();
     void cleanup();
 
+    void deletedFocusedFieldSignalsNothing();
     void typingCommaShowsPoint();
     void leavingFormatsAndSignals();
     void clamping_data();
@@ -218,6 +219,22 @@ void TestCombospin::leave()
 {
     w->other->setFocus();
     QVERIFY(!w->edit->hasFocus());
+}
+
+// A field deleted while its line edit has the focus (an editor that a view
+// closes) announces nothing any more: it would call back into a half
+// destroyed object.
+void TestCombospin::deletedFocusedFieldSignalsNothing()
+{
+    enter();
+    QTest::keyClicks(w->edit, QStringLiteral("7"));
+    QSignalSpy lost(w->field, &combospinWgt::focusLost);
+    QSignalSpy changed(w->field, &combospinWgt::wertChanged);
+    delete w->field;
+    w->field = nullptr;
+    w->edit = nullptr;
+    QCOMPARE(lost.count(), 0);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestCombospin::typingCommaShowsPoint()

@@ -108,6 +108,14 @@ combospinWgt::combospinWgt(QWidget *parent)
     connect(edit, SIGNAL(textEdited(const QString &)), this, SLOT(editedSlot()));
 }
 
+// The line edit goes first: the base destructor would move the focus away
+// from it while this object is no longer whole, and its loss of focus would
+// call back into a half-destroyed field.
+combospinWgt::~combospinWgt()
+{
+    delete edit;
+}
+
 void combospinWgt::setWert(double x)
 {
     m_wertAlt = x;

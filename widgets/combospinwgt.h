@@ -32,6 +32,7 @@ class combospinWgt : public QWidget
 
 public:
     explicit combospinWgt(QWidget *parent = nullptr);
+    ~combospinWgt() override;
 
     double wert() const { return m_wert; }
     double min() const { return m_min; }
