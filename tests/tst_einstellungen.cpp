@@ -513,6 +513,9 @@ void TestEinstellungen::journalEntry_data()
     QTest::newRow("break beside a doubled quote")
             << "UPDATE Werte SET Bemerkung='O''\n\nBrien'"
             << "UPDATE Werte SET Bemerkung='O''' || char(10,10) || 'Brien';";
+    QTest::newRow("quote inside a quoted name")
+            << "UPDATE \"Wer'te\" SET Bemerkung='a\nb'"
+            << "UPDATE \"Wer'te\" SET Bemerkung='a' || char(10) || 'b';";
     QTest::newRow("break in a text and outside")
             << "UPDATE Werte\nSET Bemerkung='a\nb'"
             << "UPDATE Werte\nSET Bemerkung='a' || char(10) || 'b';";
