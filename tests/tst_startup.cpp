@@ -99,8 +99,7 @@ void TestStartup::failedArgumentsFallBackToSetting_data()
     QTest::addColumn<QString>("fehlend");
     // Without the folder not even the Sentrox file beside it can be made.
     QTest::newRow("folder missing too") << QStringLiteral("ordner/gibtsnicht.glo");
-    // Here the Sentrox file is made beside it, yet the product database
-    // is still missing.
+    // Here the folder exists, yet the product database is missing.
     QTest::newRow("file missing") << QStringLiteral("gibtsnicht.glo");
 }
 
@@ -125,8 +124,9 @@ void TestStartup::failedArgumentsFallBackToSetting()
     const int url = log.indexOf(QStringLiteral("Ungültige URL: http://["));
     QVERIFY2(url > log.indexOf(fehler), qPrintable(log));
     QVERIFY(log.contains(fehlt));
-    // The mistyped file was not created.
+    // The mistyped file was not created, nor a Sentrox file beside it.
     QVERIFY(!QFileInfo::exists(fehlt));
+    QVERIFY(!QFileInfo::exists(QFileInfo(fehlt).absolutePath() + QStringLiteral("/korvat3.glo")));
 }
 
 // An empty file is no product database: start-up goes on to the stored file
