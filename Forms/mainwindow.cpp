@@ -90,6 +90,40 @@ QSqlError verbindungOeffnen(const QString &name, const QString &file)
     return fehler;
 }
 
+// Why the file just opened on the main connection is no product database
+// (not SQLite, locked by another program after the busy time-out, or without
+// the product tables), or an empty text. Only reads.
+QString keineProduktdatenbank(const QString &file)
+{
+    QStringList fehlend = { QStringLiteral("Hersteller"), QStringLiteral("Geraete"),
+                            QStringLiteral("Werte") };
+    QSqlQuery probe(QSqlDatabase::database(korvatVerbindung, false));
+    if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"))) {
+        const QSqlError fehler = probe.lastError();
+        // SQLITE_BUSY and SQLITE_LOCKED: another program holds the file.
+        if (fehler.nativeErrorCode() == QLatin1String("5")
+            || fehler.nativeErrorCode() == QLatin1String("6"))
+            return QCoreApplication::translate("MainWindow", "Datenbank ist gesperrt: \"%1\" (%2)")
+                    .arg(file, fehler.text().trimmed());
+        return QCoreApplication::translate("MainWindow",
+                                           "Die Datei \"%1\" ist keine SQLite-Datenbank (%2).")
+                .arg(file, fehler.text().trimmed());
+    }
+    while (probe.next()) {
+        const QString tabelle = probe.value(0).toString();
+        for (int i = fehlend.size() - 1; i >= 0; --i) {
+            if (fehlend.at(i).compare(tabelle, Qt::CaseInsensitive) == 0)
+                fehlend.removeAt(i);
+        }
+    }
+    if (fehlend.isEmpty())
+        return QString();
+    return QCoreApplication::translate("MainWindow",
+                                       "Die Datei \"%1\" ist keine Produktdatenbank: es fehlen die "
+                                       "Tabellen %2.")
+            .arg(file, fehlend.join(QStringLiteral(", ")));
+}
+
 void verbindungEntfernen(const QString &name)
 {
     {
@@ -344,17 +378,9 @@ QSqlError MainWindow::openDataBase(const QString &file)
         result = verbindungOeffnen(korvatVerbindung, file);
         hauptOffen = result.type() == QSqlError::NoError;
         if (hauptOffen) {
-            QString probeFehler;
-            {
-                QSqlQuery probe(QSqlDatabase::database(korvatVerbindung, false));
-                if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-                    probeFehler = probe.lastError().text().trimmed();
-            }
-            if (!probeFehler.isEmpty()) {
-                result = QSqlError(QString(),
-                                   tr("Die Datei \"%1\" ist keine SQLite-Datenbank (%2).")
-                                           .arg(file, probeFehler),
-                                   QSqlError::ConnectionError);
+            const QString fehler = keineProduktdatenbank(file);
+            if (!fehler.isEmpty()) {
+                result = QSqlError(QString(), fehler, QSqlError::ConnectionError);
                 hauptOffen = false;
                 verbindungEntfernen(korvatVerbindung);
             }
@@ -373,11 +399,16 @@ QSqlError MainWindow::openDataBase(const QString &file)
         einstellungen->aufsatzCacheLaden(db);
     }
 
-    const QSqlError sentroxFehler = verbindungOeffnen(
-            sentroxVerbindung, info.absolutePath() + QStringLiteral("/korvat3.glo"));
-    // A failed main file matters more than the Sentrox file beside it.
-    if (sentroxFehler.type() != QSqlError::NoError && hauptOffen)
-        result = sentroxFehler;
+    // Beside a file that is no product database nothing is created.
+    if (hauptOffen) {
+        const QString sentroxDatei = info.absolutePath() + QStringLiteral("/korvat3.glo");
+        const QSqlError sentroxFehler = verbindungOeffnen(sentroxVerbindung, sentroxDatei);
+        if (sentroxFehler.type() != QSqlError::NoError)
+            result = QSqlError(QString(),
+                               tr("Die Sentrox-Datenbank \"%1\" konnte nicht geöffnet werden: %2")
+                                       .arg(sentroxDatei, sentroxFehler.text().trimmed()),
+                               QSqlError::ConnectionError);
+    }
 
     // The models of the file before go once their views hold the new ones;
     // each keeps all its rows, so repeated opens would pile them up.
@@ -536,17 +567,22 @@ void MainWindow::addConnection()
     QString path =
             settings.value(QStringLiteral("DBFile"), Einstellungen::instance()->dbDatei).toString();
     QSqlError error;
-    if (!path.isEmpty()) {
+    if (!path.isEmpty())
         error = openDataBase(path);
-        if (error.type() == QSqlError::NoError)
-            return;
+    // With the product database open only the Sentrox file beside it failed:
+    // the product file stays, no other is asked for.
+    if (path.isEmpty() || !QSqlDatabase::contains(korvatVerbindung)) {
+        path = datenbankWaehlen();
+        if (!path.isEmpty()) {
+            error = openDataBase(path);
+            settings.setValue(QStringLiteral("DBFile"), path);
+        }
     }
-    path = datenbankWaehlen();
-    if (!path.isEmpty()) {
-        error = openDataBase(path);
-        settings.setValue(QStringLiteral("DBFile"), path);
-    }
-    if (error.type() != QSqlError::NoError)
+    if (error.type() == QSqlError::NoError)
+        return;
+    if (QSqlDatabase::contains(korvatVerbindung))
+        warnungZeigen(tr("Datenbank Fehler"), error.text());
+    else
         warnungZeigen(tr("Datenbank Fehler"),
                       tr("Datenbank konnte nicht geöffnet werden: ") + error.text());
 }

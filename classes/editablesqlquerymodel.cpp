@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtMath>
 
 namespace {
 
@@ -183,16 +184,86 @@ QSqlDatabase EditableSqlQueryModel::database() const
     return QSqlDatabase::database(connectionName);
 }
 
-bool EditableSqlQueryModel::writeStatement(const QString &statement, const QModelIndex &index)
+bool EditableSqlQueryModel::writeStatement(const QString &statement, const QModelIndex &index,
+                                           bool mustChangeRow)
 {
-    QSqlQuery query(database());
-    if (query.exec(statement))
-        return true;
+    // A change that failed runs nothing further; endChange reports it.
+    if (changeDepth > 0 && !changeError.isEmpty())
+        return false;
+    QString error;
+    if (statement.contains(QChar(0))) {
+        error = tr("Ein Wert mit einem NUL-Zeichen kann nicht gespeichert werden.");
+    } else {
+        QSqlQuery query(database());
+        if (!query.exec(statement))
+            error = query.lastError().text();
+        else if (mustChangeRow && query.numRowsAffected() == 0)
+            error = tr("Der Datensatz existiert nicht mehr; es wurde nichts geändert.");
+        else
+            return true;
+    }
+    if (error.trimmed().isEmpty())
+        error = tr("Unbekannter Fehler");
+    if (changeDepth > 0) {
+        changeError = error;
+        return false;
+    }
+    reportFailure(error, index);
+    return false;
+}
+
+void EditableSqlQueryModel::reportFailure(const QString &message, const QModelIndex &index)
+{
     if (index.isValid() && index.model() == this) {
         pendingEdits.remove(qMakePair(index.row(), index.column()));
         emit dataChanged(index, index);
     }
-    emit writeFailed(query.lastError().text());
+    emit writeFailed(message);
+}
+
+void EditableSqlQueryModel::beginChange()
+{
+    if (changeDepth++ > 0)
+        return;
+    changeError.clear();
+    changeJournal.clear();
+    editsBeforeChange = pendingEdits;
+    changeInTransaction = database().transaction();
+    if (!changeInTransaction)
+        qWarning() << "No transaction for the change:" << database().lastError().text();
+}
+
+bool EditableSqlQueryModel::endChange()
+{
+    if (changeDepth == 0)
+        return false;
+    if (--changeDepth > 0)
+        return changeError.isEmpty();
+    QSqlDatabase db = database();
+    if (changeError.isEmpty() && changeInTransaction && !db.commit())
+        changeError = db.lastError().text();
+    if (changeError.isEmpty()) {
+        Einstellungen *einstellungen = Einstellungen::instance();
+        for (const QString &statement : qAsConst(changeJournal))
+            einstellungen->journalSchreiben(statement);
+        changeJournal.clear();
+        return true;
+    }
+    if (changeInTransaction)
+        db.rollback();
+    changeJournal.clear();
+    // Every cell the change touched shows its value of before again.
+    QList<QPair<int, int>> cells = pendingEdits.keys();
+    cells += editsBeforeChange.keys();
+    pendingEdits = editsBeforeChange;
+    editsBeforeChange.clear();
+    for (const QPair<int, int> &cell : qAsConst(cells)) {
+        const QModelIndex changed = index(cell.first, cell.second);
+        emit dataChanged(changed, changed);
+    }
+    const QString error = changeError;
+    changeError.clear();
+    emit writeFailed(error);
     return false;
 }
 
@@ -353,13 +424,38 @@ bool EditableSqlQueryModel::dropMimeData(const QMimeData *data, Qt::DropAction, 
     const QStringList values = decodeValues(data->data(plainFormat));
     if (!parent.isValid() || parent.model() != this)
         return true;
+    QStringList refused;
     for (int i = 0; i < values.size(); ++i) {
         const QModelIndex target = index(parent.row() + i, parent.column());
         if (!target.isValid())
             continue;
-        setData(target, values.at(i), Qt::EditRole);
+        const QVariant value = droppedValue(target, values.at(i));
+        if (!value.isValid()) {
+            refused.append(values.at(i));
+            continue;
+        }
+        setData(target, value, Qt::EditRole);
     }
+    if (!refused.isEmpty())
+        emit writeFailed(tr("Spalte %1 nimmt nur Zahlen an, nicht übernommen: %2")
+                                 .arg(columnName(parent), refused.join(QStringLiteral(", "))));
     return true;
+}
+
+QVariant EditableSqlQueryModel::droppedValue(const QModelIndex &index, const QString &text) const
+{
+    if (!isNumberColumn(index))
+        return text;
+    // A number column holds numbers only: text there shows as an empty cell
+    // and would be carried over as if it were 0.
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QVariant(QVariant::Double);
+    bool ok = false;
+    const double number = QString(trimmed).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || !qIsFinite(number))
+        return QVariant();
+    return number;
 }
 
 Qt::ItemFlags EditableSqlQueryModel::flags(const QModelIndex &index) const
@@ -443,11 +539,17 @@ QList<int> EditableSqlQueryModel::storedIds(const QList<int> &rows) const
     return ids;
 }
 
-bool EditableSqlQueryModel::writeAndJournal(const QString &sql, const QModelIndex &index)
+bool EditableSqlQueryModel::writeAndJournal(const QString &sql, const QModelIndex &index,
+                                            bool mustChangeRow)
 {
-    const bool ok = writeStatement(sql, index);
-    Einstellungen::instance()->journalSchreiben(sql);
-    return ok;
+    // What failed here never happened, so a replay must not apply it.
+    if (!writeStatement(sql, index, mustChangeRow))
+        return false;
+    if (changeDepth > 0)
+        changeJournal.append(sql);
+    else
+        Einstellungen::instance()->journalSchreiben(sql);
+    return true;
 }
 
 bool EditableSqlQueryModel::writeCell(const QString &table, const QString &idColumn, int id,
@@ -458,16 +560,30 @@ bool EditableSqlQueryModel::writeCell(const QString &table, const QString &idCol
     const QString statement = fillSql(QStringLiteral("UPDATE %1 SET %2=%3 WHERE %4=%5"),
                                       { table, columnName(index), sqlLiteral(value),
                                         idColumn, QString::number(id) });
-    return writeAndJournal(statement, index);
+    return writeAndJournal(statement, index, true);
+}
+
+int EditableSqlQueryModel::duplicateRecord(const QString &table, const QString &idColumn, int id,
+                                           bool &failed)
+{
+    QString error;
+    const int copy =
+            Einstellungen::instance()->datensatzDuplizieren(table, idColumn, id, database(), &error);
+    failed = copy < 0 && !error.isEmpty();
+    if (failed)
+        reportFailure(error, QModelIndex());
+    return copy;
 }
 
 void EditableSqlQueryModel::duplicateRecords(const QString &table, const QString &idColumn,
                                              const QList<int> &rows)
 {
-    Einstellungen *einstellungen = Einstellungen::instance();
-    const QSqlDatabase db = database();
-    for (int id : storedIds(rows))
-        einstellungen->datensatzDuplizieren(table, idColumn, id, db);
+    bool failed = false;
+    for (int id : storedIds(rows)) {
+        duplicateRecord(table, idColumn, id, failed);
+        if (failed)
+            break;
+    }
     refresh();
 }
 
@@ -479,22 +595,19 @@ void EditableSqlQueryModel::deleteRecords(const QString &table, const QString &i
     for (int id : ids) {
         const QString statement = fillSql(QStringLiteral("DELETE FROM %1 WHERE %2=%3"),
                                           { table, idColumn, QString::number(id) });
-        writeAndJournal(statement);
+        if (!writeAndJournal(statement))
+            break;
     }
     refresh();
 }
 
-void EditableSqlQueryModel::runAndJournal(const QString &statement)
+bool EditableSqlQueryModel::runAndJournal(const QString &statement)
 {
-    QSqlQuery query(database());
-    if (!query.exec(statement))
-        qWarning() << "Statement failed:" << statement << query.lastError().text();
-    Einstellungen::instance()->journalSchreiben(statement);
+    return writeAndJournal(statement);
 }
 
-void EditableSqlQueryModel::copyValueRows(int source, int target)
+bool EditableSqlQueryModel::copyValueRows(int source, int target)
 {
-    Einstellungen *einstellungen = Einstellungen::instance();
     const QSqlDatabase db = database();
     // All ids first: the copies land in the very table being read.
     QList<int> werteIds;
@@ -507,16 +620,21 @@ void EditableSqlQueryModel::copyValueRows(int source, int target)
     const QString heute =
             sqlQuote(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     for (int werteId : qAsConst(werteIds)) {
-        const int kopie = einstellungen->datensatzDuplizieren(QStringLiteral("Werte"),
-                                                              QStringLiteral("WerteId"),
-                                                              werteId, db);
+        bool failed = false;
+        const int kopie = duplicateRecord(QStringLiteral("Werte"), QStringLiteral("WerteId"),
+                                          werteId, failed);
         qDebug() << "Copy Werte" << werteId << kopie;
+        if (failed)
+            return false;
         if (kopie == -1)
             continue;
-        runAndJournal(fillSql(QStringLiteral("UPDATE Werte SET Geraet=%1 WHERE WerteId=%2"),
-                              { QString::number(target), QString::number(kopie) }));
-        runAndJournal(fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1,AUSATZRINGEID=0,"
-                                             "BEMERKUNGID=0 WHERE WerteId=%2"),
-                              { heute, QString::number(kopie) }));
+        if (!runAndJournal(fillSql(QStringLiteral("UPDATE Werte SET Geraet=%1 WHERE WerteId=%2"),
+                                   { QString::number(target), QString::number(kopie) }))
+            || !runAndJournal(fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1,"
+                                                     "AUSATZRINGEID=0,BEMERKUNGID=0 WHERE "
+                                                     "WerteId=%2"),
+                                      { heute, QString::number(kopie) })))
+            return false;
     }
+    return true;
 }

@@ -43,13 +43,18 @@ public:
     QSqlDatabase database() const;
 
     // Runs one data-changing statement on the model's connection. When it
-    // fails, the pending edit of index (if valid) is dropped so that the cell
-    // shows its stored value again, and writeFailed carries the database's
-    // error text. Journals nothing. Returns whether the statement succeeded.
-    bool writeStatement(const QString &sql, const QModelIndex &index = QModelIndex());
-    // writeStatement(), then the statement into the change journal, whether or
-    // not it succeeded (the journal records what was sent). Returns success.
-    bool writeAndJournal(const QString &sql, const QModelIndex &index = QModelIndex());
+    // fails (also when it holds a NUL character, which no journal could
+    // replay, or when mustChangeRow is set and it changed no row), the pending
+    // edit of index (if valid) is dropped so that the cell shows its stored
+    // value again, and writeFailed carries the reason. Inside a change (see
+    // beginChange) the failure is reported once by endChange instead, and
+    // nothing further runs. Journals nothing. Returns whether it succeeded.
+    bool writeStatement(const QString &sql, const QModelIndex &index = QModelIndex(),
+                        bool mustChangeRow = false);
+    // writeStatement(), then, only when it succeeded, the statement into the
+    // change journal (inside a change: once the change is committed).
+    bool writeAndJournal(const QString &sql, const QModelIndex &index = QModelIndex(),
+                         bool mustChangeRow = false);
 
     // Rows of the query itself, without the new-record row.
     int queryRowCount() const;
@@ -119,25 +124,52 @@ protected:
     // The stored ids of those of the rows that are query rows, in their order.
     QList<int> storedIds(const QList<int> &rows) const;
     // Writes the edit of a stored record's cell, "UPDATE table SET
-    // <column>=<value> WHERE idColumn=id", through writeStatement() and
-    // journals it, whether or not it succeeded. Returns whether it did.
+    // <column>=<value> WHERE idColumn=id", through writeAndJournal(); an
+    // UPDATE that finds no row (the record was deleted meanwhile) fails.
     bool writeCell(const QString &table, const QString &idColumn, int id,
                    const QModelIndex &index, const QVariant &value);
-    // Duplicates the records of the query rows among rows, then reads anew.
+    // Duplicates the records of the query rows among rows, then reads anew;
+    // stops at the first copy that fails and reports it.
     void duplicateRecords(const QString &table, const QString &idColumn,
                           const QList<int> &rows);
     // Deletes the records of the query rows among rows, each statement
-    // journaled, then reads anew.
+    // journaled once it has run, then reads anew; stops at the first failure.
     void deleteRecords(const QString &table, const QString &idColumn, const QList<int> &rows);
-    // Runs a statement of a record operation that spans several tables and
-    // journals it; a failure is only logged, the operation goes on.
-    void runAndJournal(const QString &statement);
+    // Runs a statement of a record operation and journals it once it has
+    // run; a failure is reported through writeFailed. Returns success.
+    bool runAndJournal(const QString &statement);
+    // Einstellungen::datensatzDuplizieren(): the id of the copy, or -1. A
+    // failure sets failed and is reported through writeFailed; a record that
+    // no longer exists gives -1 alone.
+    int duplicateRecord(const QString &table, const QString &idColumn, int id, bool &failed);
     // Copies every value row of appliance source to appliance target: a new
     // WerteId each, today's entry date and no source or attachment link.
-    void copyValueRows(int source, int target);
+    // Returns false at the first statement that failed (reported).
+    bool copyValueRows(int source, int target);
+
+    // A change of several statements that goes into the database as one
+    // transaction: all or nothing. Between beginChange and endChange the
+    // statements of writeStatement/writeAndJournal run inside it and stop at
+    // the first failure; endChange commits and journals them, or rolls back,
+    // restores the pending edits of before the change and reports the
+    // failure once through writeFailed. Changes nest; the outermost one counts.
+    void beginChange();
+    bool endChange();
+
+    // The value a drop puts into the cell: for a number column a number (a
+    // decimal comma read as a point; an empty text clears the cell), an
+    // invalid variant when the text is no number; otherwise the text.
+    QVariant droppedValue(const QModelIndex &index, const QString &text) const;
 
 private:
+    void reportFailure(const QString &message, const QModelIndex &index);
     void readColumnKinds(const QString &statement, const QSqlDatabase &db);
     void fetchAll();
     QVariant cellValue(const QModelIndex &index) const;
+
+    int changeDepth = 0;
+    bool changeInTransaction = false;
+    QString changeError;
+    QStringList changeJournal;
+    QMap<QPair<int, int>, QVariant> editsBeforeChange;
 };

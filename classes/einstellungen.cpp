@@ -3,13 +3,14 @@
 #include "sqltext.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTextStream>
 
 Einstellungen *Einstellungen::s_instance = nullptr;
 
@@ -68,10 +69,16 @@ Einstellungen::Einstellungen()
                       .toString();
 
     QSettings userStore(QSettings::UserScope, organisation, application);
-    werteFelder = userStore.value(QStringLiteral("werteFelder"), defaultWerteFelder).toString();
+    // The models take column 0 as the record id and the tables hide columns 0
+    // and 1, so a stored list that does not begin with them is mended here.
+    werteFelder = mitFestenSpalten(
+            userStore.value(QStringLiteral("werteFelder"), defaultWerteFelder).toString(),
+            festeWerteFelder());
     werteFelderList = userStore.value(QStringLiteral("werteFelderList"), QStringList()).toStringList();
     addStandardEntry(werteFelderList, werteFelder);
-    geraeteFelder = userStore.value(QStringLiteral("geraeteFelder"), defaultGeraeteFelder).toString();
+    geraeteFelder = mitFestenSpalten(
+            userStore.value(QStringLiteral("geraeteFelder"), defaultGeraeteFelder).toString(),
+            festeGeraeteFelder());
     geraeteFelderList =
             userStore.value(QStringLiteral("geraeteFelderList"), QStringList()).toStringList();
     addStandardEntry(geraeteFelderList, geraeteFelder);
@@ -89,6 +96,35 @@ Einstellungen::Einstellungen()
     if (!userStore.contains(QStringLiteral("WerteModel_Editor_DHNHF_Combo")))
         seedCombospins(userStore);
     userStore.endGroup();
+}
+
+QStringList Einstellungen::festeWerteFelder()
+{
+    return { QStringLiteral("WERTEID"), QStringLiteral("GERAET") };
+}
+
+QStringList Einstellungen::festeGeraeteFelder()
+{
+    return { QStringLiteral("TIRSOID"), QStringLiteral("HRSTID") };
+}
+
+QString Einstellungen::mitFestenSpalten(const QString &felder, const QStringList &feste)
+{
+    const QStringList spalten = felder.split(QLatin1Char(','));
+    bool beginntDamit = spalten.size() >= feste.size();
+    for (int i = 0; beginntDamit && i < feste.size(); ++i)
+        beginntDamit = spalten.at(i).trimmed().compare(feste.at(i), Qt::CaseInsensitive) == 0;
+    if (beginntDamit)
+        return felder;
+    QStringList repariert = feste;
+    for (const QString &spalte : spalten) {
+        bool istFest = spalte.trimmed().isEmpty();
+        for (const QString &fest : feste)
+            istFest = istFest || spalte.trimmed().compare(fest, Qt::CaseInsensitive) == 0;
+        if (!istFest)
+            repariert.append(spalte);
+    }
+    return repariert.join(QLatin1Char(','));
 }
 
 // A column-set list always offers the loaded column list under "Standard"
@@ -147,15 +183,28 @@ void Einstellungen::journalSchreiben(const QString &sql)
 {
     if (einzelHerstellerModus || dbDatei.isEmpty())
         return;
+    // The shell that replays the journal ends a line at a NUL, and the open
+    // literal would swallow the statements that follow.
+    if (sql.contains(QChar(0))) {
+        qWarning() << "Statement with a NUL character not journaled";
+        return;
+    }
     const QString path = QFileInfo(dbDatei).absolutePath() + QStringLiteral("/journal.sql");
     QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::Text))
+    // Binary and unbuffered: no byte inside a statement is changed on the
+    // way, and each entry reaches the file in one write, so that two
+    // programs appending at once do not interleave their statements.
+    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
         return;
-    QString text = sql.trimmed();
+    QString text = sqlLineBreaksAsChar(sql.trimmed());
     if (!text.endsWith(QLatin1Char(';')))
         text += QLatin1Char(';');
-    QTextStream out(&file);
-    out << text << Qt::endl;
+#ifdef Q_OS_WIN
+    text += QLatin1String("\r\n");
+#else
+    text += QLatin1Char('\n');
+#endif
+    file.write(text.toLocal8Bit());
 }
 
 void Einstellungen::idPoolAnlegen(const QSqlDatabase &db)
@@ -171,6 +220,22 @@ void Einstellungen::idPoolAnlegen(const QSqlDatabase &db)
     }
 }
 
+// A deleted value row's id stays taken while derived rows or groups still
+// name it: a new row under that id would silently join the group and become
+// the source of the old derived rows.
+QString Einstellungen::nochBenannteWerteIds(const QSqlDatabase &db)
+{
+    QString extra = QStringLiteral(
+            " AND seqidxs.id NOT IN (SELECT BEMERKUNGID FROM Werte WHERE BEMERKUNGID IS NOT NULL)");
+    QSqlQuery gruppen(db);
+    if (gruppen.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND "
+                                    "lower(name)='gruppen'"))
+        && gruppen.next())
+        extra += QStringLiteral(
+                " AND seqidxs.id NOT IN (SELECT werteid FROM gruppen WHERE werteid IS NOT NULL)");
+    return extra;
+}
+
 int Einstellungen::freieId(const QString &tabelle, const QString &idSpalte, const QSqlDatabase &db)
 {
     QString extra;
@@ -181,6 +246,8 @@ int Einstellungen::freieId(const QString &tabelle, const QString &idSpalte, cons
         else if (tabelle.compare(QLatin1String("Geraete"), Qt::CaseInsensitive) == 0)
             extra = QStringLiteral(" AND seqidxs.id>=%1").arg(von.first);
     }
+    if (tabelle.compare(QLatin1String("Werte"), Qt::CaseInsensitive) == 0)
+        extra += nochBenannteWerteIds(db);
     QSqlQuery query(db);
     const QString sql = fillSql(QStringLiteral("select seqidxs.id from seqidxs left join %2 on "
                                                "seqidxs.id=%2.%1 where %2.%1 is NULL %3 limit 1"),
@@ -191,15 +258,24 @@ int Einstellungen::freieId(const QString &tabelle, const QString &idSpalte, cons
 }
 
 int Einstellungen::datensatzDuplizieren(const QString &tabelle, const QString &idSpalte, int id,
-                                        const QSqlDatabase &db)
+                                        const QSqlDatabase &db, QString *fehler)
 {
+    auto scheitern = [fehler](const QString &grund) {
+        if (fehler)
+            *fehler = grund;
+        return -1;
+    };
     const int neueId = freieId(tabelle, idSpalte, db);
     if (neueId < 0)
-        return -1;
+        return scheitern(QCoreApplication::translate("Einstellungen",
+                                                     "Keine freie Nummer in Tabelle %1.")
+                                 .arg(tabelle));
     QSqlQuery query(db);
     if (!query.exec(fillSql(QStringLiteral("select * from %1 where %2=%3"),
-                            { tabelle, idSpalte, QString::number(id) }))
-        || !query.next())
+                            { tabelle, idSpalte, QString::number(id) })))
+        return scheitern(query.lastError().text());
+    // A row that is gone (a stale copy buffer) has nothing to copy: no failure.
+    if (!query.next())
         return -1;
 
     const QSqlRecord record = query.record();
@@ -217,9 +293,11 @@ int Einstellungen::datensatzDuplizieren(const QString &tabelle, const QString &i
     const QString insert = fillSql(QStringLiteral("insert into %1 (%2) values (%3)"),
                                    { tabelle, spalten.join(QLatin1Char(',')),
                                      werte.join(QLatin1Char(',')) });
-    journalSchreiben(insert);
     QSqlQuery insertQuery(db);
-    return insertQuery.exec(insert) ? neueId : -1;
+    if (!insertQuery.exec(insert))
+        return scheitern(insertQuery.lastError().text());
+    journalSchreiben(insert);
+    return neueId;
 }
 
 void Einstellungen::aufsatzCacheLaden(const QSqlDatabase &db)

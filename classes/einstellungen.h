@@ -18,15 +18,29 @@ public:
     static Einstellungen *instance();
     ~Einstellungen();
 
-    // Appends one statement to "journal.sql" beside the database file.
+    // Appends one statement to "journal.sql" beside the database file, as
+    // one line with line breaks inside literals written as char(); a
+    // statement with a NUL character is not written.
     void journalSchreiben(const QString &sql);
-    // Lowest id of the id pool that the table does not use yet, or -1.
+    // Lowest id of the id pool that the table does not use yet, or -1; a
+    // value id is also not handed out while Werte.BEMERKUNGID or
+    // gruppen.werteid still names it.
     int freieId(const QString &tabelle, const QString &idSpalte, const QSqlDatabase &db);
-    // Copies one row under a free id; the id of the copy, or -1.
+    // Copies one row under a free id; the id of the copy, or -1. The INSERT
+    // is journaled once it has run.
+    // fehler, when given, receives why it failed; it stays empty when the
+    // row does not exist.
     int datensatzDuplizieren(const QString &tabelle, const QString &idSpalte, int id,
-                             const QSqlDatabase &db);
+                             const QSqlDatabase &db, QString *fehler = nullptr);
     // Creates the temporary table seqidxs with the ids 1 to 100000 on db.
     static void idPoolAnlegen(const QSqlDatabase &db);
+    // A column list that begins with the fixed columns (compared without
+    // regard to case) as it is; any other with them put first, once.
+    static QString mitFestenSpalten(const QString &felder, const QStringList &feste);
+    // "WERTEID", "GERAET" and "TIRSOID", "HRSTID": the columns every value and
+    // appliance column list begins with.
+    static QStringList festeWerteFelder();
+    static QStringList festeGeraeteFelder();
     // Reloads aufsatzCache from table Aufsatz; a failing query keeps it.
     void aufsatzCacheLaden(const QSqlDatabase &db);
     // A column of a cached attachment, the name compared without regard to
@@ -72,6 +86,7 @@ private:
     Einstellungen();
     Q_DISABLE_COPY(Einstellungen)
 
+    static QString nochBenannteWerteIds(const QSqlDatabase &db);
     static void addStandardEntry(QStringList &list, const QString &felder);
     static void seedCombospins(QSettings &combospins);
 

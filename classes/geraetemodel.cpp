@@ -300,17 +300,16 @@ void GeraeteModel::datenKopieren(const QList<int> &rows)
 
 void GeraeteModel::datenDuplizieren(const QList<int> &rows)
 {
-    Einstellungen *e = Einstellungen::instance();
-    const QSqlDatabase db = database();
     QList<int> quellen;
     for (int row : rows)
         quellen.append(storedId(row));
 
     for (int quelle : qAsConst(quellen)) {
-        const int neu = e->datensatzDuplizieren(QStringLiteral("Geraete"),
-                                                QStringLiteral("TirsoId"), quelle, db);
-        if (neu != -1)
-            copyValueRows(quelle, neu);
+        bool failed = false;
+        const int neu = duplicateRecord(QStringLiteral("Geraete"), QStringLiteral("TirsoId"),
+                                        quelle, failed);
+        if (failed || (neu != -1 && !copyValueRows(quelle, neu)))
+            break;
     }
     refresh();
 }
@@ -322,8 +321,11 @@ void GeraeteModel::datenLoeschen(const QList<int> &rows)
         ids.append(storedId(row));
     for (int id : qAsConst(ids)) {
         const QString geraet = QString::number(id);
-        runAndJournal(fillSql(QStringLiteral("DELETE FROM Geraete WHERE tirsoid=%1"), { geraet }));
-        runAndJournal(fillSql(QStringLiteral("DELETE FROM Werte WHERE geraet=%1"), { geraet }));
+        if (!runAndJournal(fillSql(QStringLiteral("DELETE FROM Geraete WHERE tirsoid=%1"),
+                                   { geraet }))
+            || !runAndJournal(fillSql(QStringLiteral("DELETE FROM Werte WHERE geraet=%1"),
+                                      { geraet })))
+            break;
     }
     refresh();
     emit werteAktualisieren();
@@ -337,24 +339,34 @@ void GeraeteModel::datenEinfuegen(const QList<int> &rows)
         ziele.append(storedId(row));
     const QList<int> kopiert = splitIds(e->kopierteWerte);
 
-    for (int ziel : qAsConst(ziele)) {
+    bool ok = true;
+    for (int i = 0; ok && i < ziele.size(); ++i) {
         for (int werteId : kopiert) {
             const int neu = e->freieId(QStringLiteral("Werte"), QStringLiteral("WerteId"),
                                        database());
             qDebug() << "Werte " << neu;
             if (neu == -1)
                 continue;
-            runAndJournal(fillSql(QStringLiteral("CREATE TEMP TABLE TBL  AS SELECT * FROM Werte "
-                                                 "WHERE WerteId=%1"),
-                                  { QString::number(werteId) }));
-            runAndJournal(fillSql(QStringLiteral("UPDATE TBL  SET WerteId=%1, Geraet=%2, "
-                                                 "AUSATZRINGEID=0,BEMERKUNGID=0"),
-                                  { QString::number(neu), QString::number(ziel) }));
-            runAndJournal(QStringLiteral("INSERT INTO Werte SELECT * FROM TBL"));
-            runAndJournal(QStringLiteral("DROP TABLE TBL"));
+            ok = wertEinfuegen(werteId, neu, ziele.at(i));
+            if (!ok)
+                break;
         }
     }
     emit werteAktualisieren();
+}
+
+bool GeraeteModel::wertEinfuegen(int werteId, int neu, int ziel)
+{
+    if (!runAndJournal(fillSql(QStringLiteral("CREATE TEMP TABLE TBL  AS SELECT * FROM Werte "
+                                              "WHERE WerteId=%1"),
+                               { QString::number(werteId) })))
+        return false;
+    const bool ok = runAndJournal(fillSql(QStringLiteral("UPDATE TBL  SET WerteId=%1, Geraet=%2, "
+                                                         "AUSATZRINGEID=0,BEMERKUNGID=0"),
+                                          { QString::number(neu), QString::number(ziel) }))
+            && runAndJournal(QStringLiteral("INSERT INTO Werte SELECT * FROM TBL"));
+    // The temporary table goes in any case, or the next paste could not make it.
+    return runAndJournal(QStringLiteral("DROP TABLE TBL")) && ok;
 }
 
 void GeraeteModel::removeFromGroup(const QList<int> &rows)

@@ -52,4 +52,8 @@ private slots:
     void datenEinfuegen(const QList<int> &rows);
     void removeFromGroup(const QList<int> &rows);
 
+private:
+    // Pastes the value row werteId as row neu of appliance ziel through the
+    // temporary table TBL; false (reported) when a statement failed.
+    bool wertEinfuegen(int werteId, int neu, int ziel);
 };

@@ -81,42 +81,60 @@ void HerstellerModel::datenLoeschen(const QList<int> &rows)
     for (int row : rows)
         hersteller.append(storedId(row));
     for (int h : qAsConst(hersteller)) {
-        const QString id = QString::number(h);
-        runAndJournal(fillSql(QStringLiteral("DELETE FROM Hersteller WHERE id=%1"), { id }));
-        QList<int> geraete;
-        QSqlQuery query(database());
-        if (query.exec(fillSql(QStringLiteral("SELECT TirsoId FROM Geraete WHERE HrstId=%1"),
-                               { id }))) {
-            while (query.next())
-                geraete.append(query.value(0).toInt());
-        }
-        for (int g : qAsConst(geraete))
-            runAndJournal(fillSql(QStringLiteral("DELETE FROM Werte WHERE geraet=%1"),
-                                  { QString::number(g) }));
-        runAndJournal(fillSql(QStringLiteral("DELETE FROM Geraete WHERE HrstId=%1"), { id }));
+        if (!herstellerLoeschen(h))
+            break;
     }
     neuLaden();
+}
+
+bool HerstellerModel::herstellerLoeschen(int hersteller)
+{
+    const QString id = QString::number(hersteller);
+    if (!runAndJournal(fillSql(QStringLiteral("DELETE FROM Hersteller WHERE id=%1"), { id })))
+        return false;
+    QList<int> geraete;
+    QSqlQuery query(database());
+    if (query.exec(fillSql(QStringLiteral("SELECT TirsoId FROM Geraete WHERE HrstId=%1"),
+                           { id }))) {
+        while (query.next())
+            geraete.append(query.value(0).toInt());
+    }
+    for (int g : qAsConst(geraete)) {
+        if (!runAndJournal(fillSql(QStringLiteral("DELETE FROM Werte WHERE geraet=%1"),
+                                   { QString::number(g) })))
+            return false;
+    }
+    return runAndJournal(fillSql(QStringLiteral("DELETE FROM Geraete WHERE HrstId=%1"), { id }));
 }
 
 void HerstellerModel::datenEinfuegen(const QList<int> &rows)
 {
     Einstellungen *e = Einstellungen::instance();
-    const QSqlDatabase db = database();
     QList<int> ziele;
     for (int row : rows)
         ziele.append(storedId(row));
     const QList<int> kopiert = splitIds(e->kopierteGeraete);
 
-    for (int h : qAsConst(ziele)) {
+    bool ok = true;
+    for (int i = 0; ok && i < ziele.size(); ++i) {
         for (int g : kopiert) {
-            const int neu = e->datensatzDuplizieren(QStringLiteral("Geraete"),
-                                                    QStringLiteral("TirsoId"), g, db);
+            bool failed = false;
+            const int neu = duplicateRecord(QStringLiteral("Geraete"), QStringLiteral("TirsoId"), g,
+                                            failed);
             qDebug() << "Copy Fst " << g << neu;
-            if (neu == -1)
+            if (neu == -1) {
+                ok = !failed;
+                if (!ok)
+                    break;
                 continue;
-            runAndJournal(fillSql(QStringLiteral("UPDATE Geraete SET HrstId=%1 WHERE TirsoId=%2"),
-                                  { QString::number(h), QString::number(neu) }));
-            copyValueRows(g, neu);
+            }
+            ok = runAndJournal(fillSql(QStringLiteral("UPDATE Geraete SET HrstId=%1 WHERE "
+                                                            "TirsoId=%2"),
+                                             { QString::number(ziele.at(i)),
+                                               QString::number(neu) }))
+                    && copyValueRows(g, neu);
+            if (!ok)
+                break;
         }
     }
     emit geraeteHinzuaddiert();

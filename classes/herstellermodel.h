@@ -25,4 +25,7 @@ private slots:
 
 private:
     void neuLaden();
+    // Deletes a manufacturer with its appliances and their value rows; false
+    // (reported) at the first statement that failed.
+    bool herstellerLoeschen(int hersteller);
 };

@@ -6,8 +6,10 @@
 
 QString formatDouble(double value, int decimalsA, int decimalsB)
 {
-    const int hiStart = qMax(0, qMax(decimalsA, decimalsB));
-    const int lo = qMax(0, qMin(decimalsA, decimalsB));
+    // More decimals than a double carries only show its binary rounding, and a
+    // count from a careless setting would take for ever or abort.
+    const int hiStart = qBound(0, qMax(decimalsA, decimalsB), maxFormatDecimals);
+    const int lo = qBound(0, qMin(decimalsA, decimalsB), maxFormatDecimals);
     // Each shorter text is formatted anew, so that it is rounded again.
     for (int hi = hiStart; hi > lo; --hi) {
         const QString text = QString::number(value, 'f', hi);

@@ -91,3 +91,45 @@ bool idListContains(const QString &ids, int id)
 {
     return splitIds(ids).contains(id);
 }
+
+QString sqlLineBreaksAsChar(const QString &statement)
+{
+    QString result;
+    result.reserve(statement.size());
+    QChar quote;
+    const int n = statement.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = statement.at(i);
+        if (quote.isNull()) {
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+                quote = c;
+            result += c;
+            continue;
+        }
+        if (c == quote) {
+            // A doubled quote stays inside the literal.
+            if (i + 1 < n && statement.at(i + 1) == quote) {
+                result += c;
+                result += c;
+                ++i;
+            } else {
+                quote = QChar();
+                result += c;
+            }
+            continue;
+        }
+        if (quote == QLatin1Char('\'') && (c == QLatin1Char('\r') || c == QLatin1Char('\n'))) {
+            QStringList codes;
+            while (i < n && (statement.at(i) == QLatin1Char('\r')
+                             || statement.at(i) == QLatin1Char('\n'))) {
+                codes.append(QString::number(statement.at(i).unicode()));
+                ++i;
+            }
+            --i;
+            result += QStringLiteral("' || char(%1) || '").arg(codes.join(QLatin1Char(',')));
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}

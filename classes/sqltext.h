@@ -28,3 +28,9 @@ QList<int> splitIds(const QString &ids);
 QString joinIds(const QList<int> &ids);
 // Whole-id membership: 12 is not in "123".
 bool idListContains(const QString &ids, int id);
+
+// The statement with every run of line breaks inside a quoted literal
+// written as an expression, 'a' || char(13,10) || 'b', so that a line-based
+// reader such as the SQLite shell gets the value back byte for byte. Line
+// breaks outside literals and statements without any stay as they are.
+QString sqlLineBreaksAsChar(const QString &statement);

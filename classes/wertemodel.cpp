@@ -428,6 +428,14 @@ bool WerteModel::setData(const QModelIndex &index, const QVariant &value, int ro
     if (vonQuelleGesperrt(index))
         return false;
 
+    // The cell, its entry date and the derived rows: one commit, all or nothing.
+    beginChange();
+    const bool geschrieben = zelleSchreiben(index, value, role);
+    return endChange() && geschrieben;
+}
+
+bool WerteModel::zelleSchreiben(const QModelIndex &index, const QVariant &value, int role)
+{
     if (!EditableSqlQueryModel::setData(index, value, role))
         return false;
     if (!writeCell(QStringLiteral("werte"), QStringLiteral("werteid"), werteId(index.row()), index,
@@ -493,6 +501,12 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
     const QString text = value.toString();
     Einstellungen *e = Einstellungen::instance();
     const bool verschoben = !deltaSpalte(name).isEmpty();
+    // A shifted value is a sum: from a text that is no number it would be
+    // the bare delta.
+    bool istZahl = false;
+    text.toDouble(&istZahl);
+    if (verschoben && !value.isNull() && !istZahl)
+        return;
     const bool festlegbar = name == QLatin1String("DHNHF") || name == QLatin1String("STUTZENLISTE");
 
     if (!verschoben && !festlegbar && !specialColumns.contains(column)) {
@@ -537,9 +551,8 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
         }
         const QString sql = fillSql(QStringLiteral("UPDATE Werte SET  %1=%2 WHERE WerteId=%3"),
                                     { name, sqlLiteral(wert), QString::number(w) });
-        if (!writeStatement(sql))
-            continue;
-        e->journalSchreiben(sql);
+        if (!writeAndJournal(sql))
+            return;
         const int rows = queryRowCount();
         for (int r = 0; r < rows; ++r) {
             if (werteId(r) == w)
@@ -560,18 +573,21 @@ void WerteModel::datenKopieren(QList<int> rows)
 
 void WerteModel::datenDuplizieren(QList<int> rows)
 {
-    Einstellungen *e = Einstellungen::instance();
     for (int row : qAsConst(rows)) {
         if (!isQueryRow(row))
             continue;
-        const int neueId = e->datensatzDuplizieren(
-                QStringLiteral("Werte"), QStringLiteral("WerteId"), werteId(row), database());
+        bool failed = false;
+        const int neueId = duplicateRecord(QStringLiteral("Werte"), QStringLiteral("WerteId"),
+                                           werteId(row), failed);
+        if (failed)
+            break;
         if (neueId < 0)
             continue;
         const QString sql = fillSql(QStringLiteral("UPDATE Werte SET ERFASSDAT=%1 WHERE "
                                                    "WerteId=%2"),
                                     { sqlQuote(heute()), QString::number(neueId) });
-        writeAndJournal(sql);
+        if (!writeAndJournal(sql))
+            break;
     }
     refresh();
 }
@@ -629,9 +645,8 @@ void WerteModel::datenVererben(QList<int> rows)
         const QString sql = fillSql(QStringLiteral("UPDATE Werte SET %1=%2 WHERE WerteId=%3"),
                                     { spalte, sqlLiteral(record.value(i)), QString::number(ziel) });
         // A half-copied row is reported once; nothing further is written.
-        if (!writeStatement(sql))
+        if (!writeAndJournal(sql))
             return;
-        e->journalSchreiben(sql);
     }
 
     const int aufsatz = e->aufsatzId;
@@ -663,10 +678,9 @@ void WerteModel::datenVererben(QList<int> rows)
               summe(QStringLiteral("QN"), QStringLiteral("DeltaQN")),
               QString::number(e->aufsatzWert(aufsatz, QStringLiteral("BildId")).toInt()),
               QString::number(quelle), QString::number(aufsatz), extra, QString::number(ziel) });
-    if (!writeStatement(sql))
+    if (!writeAndJournal(sql))
         return;
     refresh();
-    e->journalSchreiben(sql);
 }
 
 bool WerteModel::indexClicked(QModelIndex index, QAbstractItemView *view)

@@ -80,6 +80,9 @@ private:
     // Whether a derived row takes this cell from its source or attachment.
     bool vonQuelleGesperrt(const QModelIndex &index) const;
     bool neuerDatensatz(const QModelIndex &index, const QVariant &value);
+    // The cell, its entry date and the carry-over to the derived rows; false
+    // at the first statement that failed.
+    bool zelleSchreiben(const QModelIndex &index, const QVariant &value, int role);
     void erfassdatumSetzen(const QModelIndex &index, int role);
     void aufAbgeleiteteUebertragen(const QModelIndex &index, const QVariant &value, int role);
 

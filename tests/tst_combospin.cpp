@@ -1,6 +1,7 @@
 #include "combospintune.h"
 #include "combospinwgt.h"
 #include "einstellungen.h"
+#include "hilfsfunktionen.h"
 #include "testsupport.h"
 
 #include <QDoubleValidator>
@@ -138,6 +139,7 @@ private slots:
     void init();
     void cleanup();
 
+    void deletedFocusedFieldSignalsNothing();
     void typingCommaShowsPoint();
     void leavingFormatsAndSignals();
     void clamping_data();
@@ -217,6 +219,22 @@ void TestCombospin::leave()
 {
     w->other->setFocus();
     QVERIFY(!w->edit->hasFocus());
+}
+
+// A field deleted while its line edit has the focus (an editor that a view
+// closes) announces nothing any more: it would call back into a half
+// destroyed object.
+void TestCombospin::deletedFocusedFieldSignalsNothing()
+{
+    enter();
+    QTest::keyClicks(w->edit, QStringLiteral("7"));
+    QSignalSpy lost(w->field, &combospinWgt::focusLost);
+    QSignalSpy changed(w->field, &combospinWgt::wertChanged);
+    delete w->field;
+    w->field = nullptr;
+    w->edit = nullptr;
+    QCOMPARE(lost.count(), 0);
+    QCOMPARE(changed.count(), 0);
 }
 
 void TestCombospin::typingCommaShowsPoint()
@@ -577,6 +595,16 @@ void TestCombospin::listItems_data()
     QTest::newRow("tiny step over a wide range is capped")
             << "0:1e9:0.001;5" << combospinWgt::maxListItemsPerRange + 1
             << QStringList({ "0", "0.001", "0.002" }) << QStringList({ "5" });
+    // The cap also holds for the whole list, not only for each range.
+    QStringList hundred;
+    for (int k = 0; k < 100; ++k)
+        hundred << QStringLiteral("%1:%2:1").arg(k * 10000).arg(k * 10000 + 9999);
+    QTest::newRow("many ranges are capped as a whole")
+            << hundred.join(QLatin1Char(';')) << combospinWgt::maxListItems
+            << QStringList({ "0", "1" }) << QStringList({ "19999" });
+    QTest::newRow("single values after the cap are dropped")
+            << "0:9999:1;10000:19999:1;7" << combospinWgt::maxListItems
+            << QStringList({ "0" }) << QStringList({ "19999" });
     QTest::newRow("tiny step of 1e-300 is capped")
             << "0:1:1e-300" << combospinWgt::maxListItemsPerRange << QStringList({ "0" })
             << QStringList();
@@ -821,6 +849,12 @@ void TestCombospin::loadSettingsDecimals_data()
     QTest::newRow("decimal text") << QVariant(QStringLiteral("4")) << 4;
     QTest::newRow("hexadecimal text") << QVariant(QStringLiteral("0x3")) << 0;
     QTest::newRow("no number") << QVariant(QStringLiteral("drei")) << 0;
+    // Clamped to what the tuning dialog offers: a huge count would abort or
+    // hang the field as soon as it shows a value.
+    QTest::newRow("huge") << QVariant(2147483647) << 10;
+    QTest::newRow("million") << QVariant(QStringLiteral("1000000")) << 10;
+    QTest::newRow("eleven") << QVariant(11) << 10;
+    QTest::newRow("negative") << QVariant(-3) << 0;
 }
 
 void TestCombospin::loadSettingsDecimals()
@@ -833,6 +867,10 @@ void TestCombospin::loadSettingsDecimals()
     w->field->loadSettings(QStringLiteral("WerteModel_Editor_DEC"));
     QTEST(w->field->maxDecimals(), "decimals");
     QTEST(qobject_cast<const QDoubleValidator *>(w->edit->validator())->decimals(), "decimals");
+    QFETCH(int, decimals);
+    w->field->setWert(1.25);
+    QCOMPARE(w->edit->text(), formatDouble(1.25, decimals, 0));
+    QVERIFY(w->edit->text().size() <= 4);
 }
 
 void TestCombospin::tuneAcceptSortsAndCleans()

@@ -35,6 +35,28 @@ public:
     }
 };
 
+// A subclass that writes a cell as the table models do, through writeCell,
+// and runs a change of several statements.
+class CellModel : public EditableSqlQueryModel
+{
+public:
+    using EditableSqlQueryModel::EditableSqlQueryModel;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!EditableSqlQueryModel::setData(index, value, role))
+            return false;
+        return writeCell(QStringLiteral("Baustoffe"), QStringLiteral("Id"), storedId(index.row()),
+                         index, value);
+    }
+    bool change(const QStringList &statements)
+    {
+        beginChange();
+        for (const QString &statement : statements)
+            writeAndJournal(statement);
+        return endChange();
+    }
+};
+
 // Declarations over several lines, as real schemas are written.
 const char *probeTable =
     "CREATE TABLE Probe (Id INTEGER PRIMARY KEY,\n"
@@ -93,6 +115,11 @@ private slots:
     void partlyReadableDropTakesOnlyCleanStrings();
     void failedWriteDropsPendingEditAndReports();
     void successfulWriteKeepsPendingEdit();
+    void writeOfVanishedRecordFails();
+    void failedWriteIsNotJournaled();
+    void valueWithNulIsRefused();
+    void changeIsAllOrNothing();
+    void dropIntoNumberColumnTakesNumbers();
 
 private:
     void setProbe(EditableSqlQueryModel &model, const FixtureDatabase &fixture);
@@ -717,6 +744,127 @@ void TestEditableSqlQueryModel::successfulWriteKeepsPendingEdit()
     QVERIFY(!model.writeStatement(QStringLiteral("UPDATE GibtEsNicht SET a=1")));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(model.pendingEdits.size(), 1);
+}
+
+void TestEditableSqlQueryModel::writeOfVanishedRecordFails()
+{
+    FixtureDatabase fixture;
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    CellModel model;
+    model.setQuery(QStringLiteral("SELECT Id, Bezeichnung, Lambda FROM Baustoffe ORDER BY Id"),
+                   fixture.db());
+    QSignalSpy failed(&model, &EditableSqlQueryModel::writeFailed);
+    // Another program deleted the record meanwhile: the UPDATE finds no row.
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM Baustoffe WHERE Id=1")));
+    const QModelIndex cell = model.index(0, 1);
+    QVERIFY(!model.setData(cell, QStringLiteral("Ziegel"), Qt::EditRole));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(model.pendingEdits.isEmpty());
+    QCOMPARE(model.data(cell).toString(), QStringLiteral("Schamotte"));
+    QCOMPARE(fixture.journal(), QString());
+
+    QVERIFY(model.setData(model.index(1, 1), QStringLiteral("Ziegel"), Qt::EditRole));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(fixture.journal(),
+             QStringLiteral("UPDATE Baustoffe SET BEZEICHNUNG='Ziegel' WHERE Id=2;\n"));
+}
+
+void TestEditableSqlQueryModel::failedWriteIsNotJournaled()
+{
+    FixtureDatabase fixture;
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    QVERIFY(fixture.exec(QStringLiteral(
+        "CREATE TRIGGER keinLoeschen BEFORE DELETE ON Baustoffe "
+        "BEGIN SELECT RAISE(ABORT, 'nicht loeschen'); END")));
+    CellModel model;
+    model.setQuery(QStringLiteral("SELECT Id, Bezeichnung FROM Baustoffe ORDER BY Id"),
+                   fixture.db());
+    QSignalSpy failed(&model, &EditableSqlQueryModel::writeFailed);
+    // A replay elsewhere would delete what was never deleted here.
+    QVERIFY(!model.writeAndJournal(QStringLiteral("DELETE FROM Baustoffe WHERE Id=1")));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(fixture.journal(), QString());
+    QVERIFY(model.writeAndJournal(QStringLiteral("UPDATE Baustoffe SET Dichte=5 WHERE Id=1")));
+    QCOMPARE(fixture.journal(), QStringLiteral("UPDATE Baustoffe SET Dichte=5 WHERE Id=1;\n"));
+}
+
+void TestEditableSqlQueryModel::valueWithNulIsRefused()
+{
+    FixtureDatabase fixture;
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    CellModel model;
+    model.setQuery(QStringLiteral("SELECT Id, Bezeichnung FROM Baustoffe ORDER BY Id"),
+                   fixture.db());
+    QSignalSpy failed(&model, &EditableSqlQueryModel::writeFailed);
+    const QModelIndex cell = model.index(0, 1);
+    const QString wert = QStringLiteral("Scha") + QChar(0) + QStringLiteral("motte'; DELETE FROM "
+                                                                           "Baustoffe; --");
+    QVERIFY(!model.setData(cell, wert, Qt::EditRole));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY2(failed.at(0).at(0).toString().contains(QStringLiteral("NUL")),
+             qPrintable(failed.at(0).at(0).toString()));
+    QCOMPARE(model.data(cell).toString(), QStringLiteral("Schamotte"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT group_concat(Bezeichnung) FROM Baustoffe"))
+                     .toString(),
+             QStringLiteral("Schamotte,Mineralwolle,Vermiculite"));
+    QCOMPARE(fixture.journal(), QString());
+}
+
+void TestEditableSqlQueryModel::changeIsAllOrNothing()
+{
+    FixtureDatabase fixture;
+    Einstellungen::instance()->einzelHerstellerModus = false;
+    CellModel model;
+    model.setQuery(QStringLiteral("SELECT Id, Bezeichnung FROM Baustoffe ORDER BY Id"),
+                   fixture.db());
+    QSignalSpy failed(&model, &EditableSqlQueryModel::writeFailed);
+    QVERIFY(!model.change({ QStringLiteral("UPDATE Baustoffe SET Dichte=1 WHERE Id=1"),
+                            QStringLiteral("UPDATE GibtEsNicht SET a=1"),
+                            QStringLiteral("UPDATE Baustoffe SET Dichte=3 WHERE Id=3") }));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT group_concat(Dichte) FROM Baustoffe"))
+                     .toString(),
+             QStringLiteral("1900,100,600"));
+    QCOMPARE(fixture.journal(), QString());
+
+    QVERIFY(model.change({ QStringLiteral("UPDATE Baustoffe SET Dichte=1 WHERE Id=1"),
+                           QStringLiteral("UPDATE Baustoffe SET Dichte=3 WHERE Id=3") }));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT group_concat(Dichte) FROM Baustoffe"))
+                     .toString(),
+             QStringLiteral("1,100,3"));
+    QCOMPARE(fixture.journal(), QStringLiteral("UPDATE Baustoffe SET Dichte=1 WHERE Id=1;\n"
+                                               "UPDATE Baustoffe SET Dichte=3 WHERE Id=3;\n"));
+}
+
+void TestEditableSqlQueryModel::dropIntoNumberColumnTakesNumbers()
+{
+    FixtureDatabase fixture;
+    EditableSqlQueryModel model;
+    model.setQuery(QStringLiteral("SELECT Id, Bezeichnung, Lambda FROM Baustoffe ORDER BY Id"),
+                   fixture.db());
+    QSignalSpy failed(&model, &EditableSqlQueryModel::writeFailed);
+    QMimeData mime;
+    mime.setData("text/plain", EditableSqlQueryModel::encodeValues({ "12,5", "Holz", " 3 " }));
+    QVERIFY(model.dropMimeData(&mime, Qt::CopyAction, -1, -1, model.index(0, 2)));
+    // A decimal comma reads as a point; the text that is no number is refused.
+    QCOMPARE(model.data(model.index(0, 2), Qt::EditRole), QVariant(12.5));
+    QCOMPARE(model.data(model.index(1, 2), Qt::EditRole).toDouble(), 0.04);
+    QVERIFY(!model.pendingEdits.contains(qMakePair(1, 2)));
+    QCOMPARE(model.data(model.index(2, 2), Qt::EditRole), QVariant(3.0));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY2(failed.at(0).at(0).toString().contains(QStringLiteral("Holz")),
+             qPrintable(failed.at(0).at(0).toString()));
+
+    // An empty text clears the number cell; a text column takes any text.
+    QMimeData leer;
+    leer.setData("text/plain", EditableSqlQueryModel::encodeValues({ "" }));
+    QVERIFY(model.dropMimeData(&leer, Qt::CopyAction, -1, -1, model.index(2, 2)));
+    QVERIFY(model.pendingEdits.contains(qMakePair(2, 2)));
+    QVERIFY(model.data(model.index(2, 2), Qt::EditRole).isNull());
+    QVERIFY(model.dropMimeData(&mime, Qt::CopyAction, -1, -1, model.index(0, 1)));
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("Holz"));
+    QCOMPARE(failed.count(), 1);
 }
 
 QTEST_MAIN(TestEditableSqlQueryModel)

@@ -90,6 +90,8 @@ private slots:
     void defaultsOfEmptyStores();
     void filledStores();
     void picturesFolderFollowsKorvatPfad();
+    void columnListsBeginWithFixedColumns_data();
+    void columnListsBeginWithFixedColumns();
     void standardEntry_data();
     void standardEntry();
     void instanceIsOne();
@@ -103,6 +105,7 @@ private slots:
 
     void journalEntry_data();
     void journalEntry();
+    void journalRefusesNul();
     void journalAppendsInOrder();
     void journalEncoding();
     void journalSilentCases_data();
@@ -177,13 +180,13 @@ void TestEinstellungen::filledStores()
         system->setValue(QStringLiteral("Translator"), QStringLiteral("/opt/tr/de.qm"));
         system->setValue(QStringLiteral("StyleSheet"), QStringLiteral("QWidget {color: red}"));
         QScopedPointer<QSettings> user(userStore());
-        user->setValue(QStringLiteral("werteFelder"), QStringLiteral("WERTEID,TW"));
+        user->setValue(QStringLiteral("werteFelder"), QStringLiteral("WERTEID,GERAET,TW"));
         user->setValue(QStringLiteral("werteFelderList"),
-                       QStringList { QStringLiteral("Kurz#WERTEID,TW"),
-                                     QStringLiteral("Lang#WERTEID,TW,PW") });
-        user->setValue(QStringLiteral("geraeteFelder"), QStringLiteral("TIRSOID,TYP"));
+                       QStringList { QStringLiteral("Kurz#WERTEID,GERAET,TW"),
+                                     QStringLiteral("Lang#WERTEID,GERAET,TW,PW") });
+        user->setValue(QStringLiteral("geraeteFelder"), QStringLiteral("TIRSOID,HRSTID,TYP"));
         user->setValue(QStringLiteral("geraeteFelderList"),
-                       QStringList { QStringLiteral("Typen#TIRSOID,TYP1") });
+                       QStringList { QStringLiteral("Typen#TIRSOID,HRSTID,TYP1") });
         user->setValue(QStringLiteral("suchBegriffeGeraete"),
                        QStringList { QStringLiteral("Aura"), QStringLiteral("Boreas") });
         user->setValue(QStringLiteral("suchBegriffeWerte"), QStringList { QStringLiteral("Nenn") });
@@ -196,12 +199,13 @@ void TestEinstellungen::filledStores()
     QCOMPARE(e->styleSheet, QStringLiteral("QWidget {color: red}"));
     // Without "DBFile" in the system store the data folder names the file.
     QCOMPARE(e->dbDatei, QStringLiteral("/daten/korvatDB3.glo"));
-    QCOMPARE(e->werteFelder, QStringLiteral("WERTEID,TW"));
-    QCOMPARE(e->werteFelderList, (QStringList { QStringLiteral("Kurz#WERTEID,TW"),
-                                               QStringLiteral("Lang#WERTEID,TW,PW") }));
-    QCOMPARE(e->geraeteFelder, QStringLiteral("TIRSOID,TYP"));
-    QCOMPARE(e->geraeteFelderList, (QStringList { QStringLiteral("Typen#TIRSOID,TYP1"),
-                                                 QStringLiteral("Standard#TIRSOID,TYP") }));
+    QCOMPARE(e->werteFelder, QStringLiteral("WERTEID,GERAET,TW"));
+    QCOMPARE(e->werteFelderList, (QStringList { QStringLiteral("Kurz#WERTEID,GERAET,TW"),
+                                               QStringLiteral("Lang#WERTEID,GERAET,TW,PW") }));
+    QCOMPARE(e->geraeteFelder, QStringLiteral("TIRSOID,HRSTID,TYP"));
+    QCOMPARE(e->geraeteFelderList,
+             (QStringList { QStringLiteral("Typen#TIRSOID,HRSTID,TYP1"),
+                            QStringLiteral("Standard#TIRSOID,HRSTID,TYP") }));
     QCOMPARE(e->suchBegriffeGeraete,
              (QStringList { QStringLiteral("Aura"), QStringLiteral("Boreas") }));
     QCOMPARE(e->suchBegriffeWerte, QStringList { QStringLiteral("Nenn") });
@@ -223,6 +227,47 @@ void TestEinstellungen::filledStores()
     }
     e = restart();
     QCOMPARE(e->dbDatei, QStringLiteral("/daten/korvatDB3.glo"));
+}
+
+void TestEinstellungen::columnListsBeginWithFixedColumns_data()
+{
+    QTest::addColumn<QString>("werte");
+    QTest::addColumn<QString>("werteRepariert");
+    QTest::addColumn<QString>("geraete");
+    QTest::addColumn<QString>("geraeteRepariert");
+    QTest::newRow("picture first") << "BILDID,WERTEID,GERAET,TW" << "WERTEID,GERAET,BILDID,TW"
+                                   << "TYP1,TIRSOID,HRSTID" << "TIRSOID,HRSTID,TYP1";
+    QTest::newRow("fixed columns missing") << "TW,PW" << "WERTEID,GERAET,TW,PW"
+                                           << "TYP" << "TIRSOID,HRSTID,TYP";
+    QTest::newRow("second fixed column missing") << "WERTEID,TW" << "WERTEID,GERAET,TW"
+                                                 << "TIRSOID,TYP" << "TIRSOID,HRSTID,TYP";
+    QTest::newRow("swapped, once each") << "GERAET,WERTEID,TW,werteid" << "WERTEID,GERAET,TW"
+                                        << "HRSTID,TIRSOID" << "TIRSOID,HRSTID";
+    QTest::newRow("other case is fine") << "werteid,Geraet,TW" << "werteid,Geraet,TW"
+                                        << "tirsoid,hrstid,TYP" << "tirsoid,hrstid,TYP";
+    QTest::newRow("empty") << "" << "WERTEID,GERAET" << "" << "TIRSOID,HRSTID";
+}
+
+// Every model takes column 0 as the record id: a stored list that begins
+// otherwise would send edits into other records.
+void TestEinstellungen::columnListsBeginWithFixedColumns()
+{
+    QFETCH(QString, werte);
+    QFETCH(QString, werteRepariert);
+    QFETCH(QString, geraete);
+    QFETCH(QString, geraeteRepariert);
+    emptyStores();
+    {
+        QScopedPointer<QSettings> user(userStore());
+        user->setValue(QStringLiteral("werteFelder"), werte);
+        user->setValue(QStringLiteral("geraeteFelder"), geraete);
+    }
+    Einstellungen *e = restart();
+    QCOMPARE(e->werteFelder, werteRepariert);
+    QCOMPARE(e->geraeteFelder, geraeteRepariert);
+    QCOMPARE(e->werteFelderList, QStringList { QStringLiteral("Standard#") + werteRepariert });
+    QCOMPARE(e->geraeteFelderList,
+             QStringList { QStringLiteral("Standard#") + geraeteRepariert });
 }
 
 void TestEinstellungen::picturesFolderFollowsKorvatPfad()
@@ -267,23 +312,31 @@ void TestEinstellungen::standardEntry_data()
                                 << QStringList { "Standard#WERTEID,GERAET" };
 }
 
-// The rule holds for both tables, each against its own loaded column list.
+// The rule holds for both tables, each against its own loaded column list
+// (for the appliances the same rows with the appliance table's fixed columns).
 void TestEinstellungen::standardEntry()
 {
     QFETCH(QString, felder);
     QFETCH(QStringList, stored);
     QFETCH(QStringList, expected);
+    auto alsGeraete = [](QStringList list) {
+        list.replaceInStrings(QStringLiteral("WERTEID"), QStringLiteral("TIRSOID"));
+        list.replaceInStrings(QStringLiteral("GERAET"), QStringLiteral("HRSTID"));
+        list.replaceInStrings(QStringLiteral("werteid"), QStringLiteral("tirsoid"));
+        list.replaceInStrings(QStringLiteral("geraet"), QStringLiteral("hrstid"));
+        return list;
+    };
     emptyStores();
     {
         QScopedPointer<QSettings> user(userStore());
         user->setValue(QStringLiteral("werteFelder"), felder);
         user->setValue(QStringLiteral("werteFelderList"), stored);
-        user->setValue(QStringLiteral("geraeteFelder"), felder);
-        user->setValue(QStringLiteral("geraeteFelderList"), stored);
+        user->setValue(QStringLiteral("geraeteFelder"), alsGeraete({ felder }).first());
+        user->setValue(QStringLiteral("geraeteFelderList"), alsGeraete(stored));
     }
     Einstellungen *e = restart();
     QCOMPARE(e->werteFelderList, expected);
-    QCOMPARE(e->geraeteFelderList, expected);
+    QCOMPARE(e->geraeteFelderList, alsGeraete(expected));
     // Only in memory: the store keeps what it held.
     QScopedPointer<QSettings> user(userStore());
     QCOMPARE(user->value(QStringLiteral("werteFelderList")).toStringList(), stored);
@@ -449,6 +502,23 @@ void TestEinstellungen::journalEntry_data()
                                      << "UPDATE Werte SET Bemerkung='a;b';";
     QTest::newRow("quote doubled") << "UPDATE Werte SET Bemerkung='O''Brien' WHERE WerteId=1"
                                    << "UPDATE Werte SET Bemerkung='O''Brien' WHERE WerteId=1;";
+    // Line breaks inside a value: a line-based reader keeps them only as char().
+    QTest::newRow("CR LF inside a text")
+            << "UPDATE Werte SET Bemerkung='a\r\nb' WHERE WerteId=1"
+            << "UPDATE Werte SET Bemerkung='a' || char(13,10) || 'b' WHERE WerteId=1;";
+    QTest::newRow("LF at the start, CR at the end")
+            << "INSERT INTO Gkostand (Typ, Bemerkung) VALUES ('\nx', 'y\r')"
+            << "INSERT INTO Gkostand (Typ, Bemerkung) VALUES ('' || char(10) || 'x', "
+               "'y' || char(13) || '');";
+    QTest::newRow("break beside a doubled quote")
+            << "UPDATE Werte SET Bemerkung='O''\n\nBrien'"
+            << "UPDATE Werte SET Bemerkung='O''' || char(10,10) || 'Brien';";
+    QTest::newRow("quote inside a quoted name")
+            << "UPDATE \"Wer'te\" SET Bemerkung='a\nb'"
+            << "UPDATE \"Wer'te\" SET Bemerkung='a' || char(10) || 'b';";
+    QTest::newRow("break in a text and outside")
+            << "UPDATE Werte\nSET Bemerkung='a\nb'"
+            << "UPDATE Werte\nSET Bemerkung='a' || char(10) || 'b';";
 }
 
 void TestEinstellungen::journalEntry()
@@ -465,6 +535,18 @@ void TestEinstellungen::journalEntry()
     QString expected = entry;
     expected.replace(QLatin1String("\n"), lineEnd());
     QCOMPARE(file.readAll(), (expected + lineEnd()).toLocal8Bit());
+}
+
+void TestEinstellungen::journalRefusesNul()
+{
+    TestSupport::freshEinstellungen();
+    TestSupport::FixtureDatabase fixture;
+    Einstellungen *e = Einstellungen::instance();
+    e->journalSchreiben(QStringLiteral("UPDATE Werte SET Bemerkung='a") + QChar(0)
+                        + QStringLiteral("b' WHERE WerteId=1"));
+    QCOMPARE(fixture.journal(), QString());
+    e->journalSchreiben(QStringLiteral("DELETE FROM Werte WHERE WerteId=2"));
+    QCOMPARE(fixture.journal(), QStringLiteral("DELETE FROM Werte WHERE WerteId=2;\n"));
 }
 
 void TestEinstellungen::journalAppendsInOrder()
@@ -572,8 +654,34 @@ void TestEinstellungen::freieId_data()
     QTest::newRow("58 werte, other case") << 58 << "werte" << "WERTEID" << none << 70005;
     QTest::newRow("58 Geraete") << 58 << "Geraete" << "TirsoId" << none << 25003;
     QTest::newRow("58 GERAETE, other case") << 58 << "GERAETE" << "tirsoid" << none << 25003;
+    // The groups still name 70000, 70002 and 70003 of the deleted rows.
     QTest::newRow("58 Werte, none in range")
-            << 58 << "Werte" << "WerteId" << "DELETE FROM Werte WHERE WerteId>=70000" << 70000;
+            << 58 << "Werte" << "WerteId" << "DELETE FROM Werte WHERE WerteId>=70000" << 70001;
+    QTest::newRow("58 Werte, none in range, no groups")
+            << 58 << "Werte" << "WerteId"
+            << "DELETE FROM Werte WHERE WerteId>=70000; DELETE FROM gruppen" << 70000;
+    // A deleted row that derived rows or groups still name keeps its id.
+    QTest::newRow("58 deleted source named by its derived row")
+            << 58 << "Werte" << "WerteId"
+            << "DELETE FROM Werte WHERE WerteId IN (70000, 70001); "
+               "DELETE FROM gruppen WHERE werteid=70000"
+            << 70001;
+    QTest::newRow("58 deleted rows named by groups")
+            << 58 << "Werte" << "WerteId"
+            << "DELETE FROM Werte WHERE WerteId IN (70000, 70003); UPDATE Werte SET BEMERKUNGID=0"
+            << 70005;
+    QTest::newRow("58 NULL in the references names nothing")
+            << 58 << "Werte" << "WerteId"
+            << "DELETE FROM Werte WHERE WerteId=70001; INSERT INTO gruppen VALUES ('x', NULL)"
+            << 70001;
+    QTest::newRow("58 without a group table")
+            << 58 << "Werte" << "WerteId"
+            << "DROP TABLE gruppen; DELETE FROM Werte WHERE WerteId=70003" << 70003;
+    QTest::newRow("58 Geraete, value references do not count")
+            << 58 << "Geraete" << "TirsoId"
+            << "INSERT INTO gruppen VALUES ('x', 25003); UPDATE Werte SET BEMERKUNGID=25003 "
+               "WHERE WerteId=70002"
+            << 25003;
     QTest::newRow("58 Geraete, none in range")
             << 58 << "Geraete" << "TirsoId" << "DELETE FROM Geraete WHERE TirsoId>=25000"
             << 25000;
@@ -622,8 +730,8 @@ void TestEinstellungen::freieId()
     QFETCH(int, expected);
     Einstellungen *e = TestSupport::freshEinstellungen();
     TestSupport::FixtureDatabase fixture;
-    if (!vorher.isEmpty())
-        QVERIFY(fixture.exec(vorher));
+    for (const QString &statement : vorher.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        QVERIFY(fixture.exec(statement));
     e->herstellerId = hersteller;
     QCOMPARE(e->freieId(tabelle, spalte, fixture.db()), expected);
     // Nothing is reserved: asking again gives the same id.
@@ -773,13 +881,23 @@ void TestEinstellungen::duplicateFailures()
              -1);
     QCOMPARE(fixture.journal(), QString());
 
-    // An INSERT the table refuses: -1, but it was journaled before it ran.
+    // An INSERT the table refuses: -1 with the reason, and not journaled,
+    // since a replay would make a row that never was.
     QVERIFY(fixture.exec("CREATE TABLE Eindeutig (Id INTEGER PRIMARY KEY, Name TEXT UNIQUE)"));
     QVERIFY(fixture.exec("INSERT INTO Eindeutig VALUES (1, 'a')"));
-    QCOMPARE(e->datensatzDuplizieren(QStringLiteral("Eindeutig"), QStringLiteral("Id"), 1, db),
+    QString fehler;
+    QCOMPARE(e->datensatzDuplizieren(QStringLiteral("Eindeutig"), QStringLiteral("Id"), 1, db,
+                                     &fehler),
              -1);
-    QCOMPARE(fixture.journal(), QStringLiteral("insert into Eindeutig (ID,NAME) values (2,'a');\n"));
+    QVERIFY2(fehler.contains(QStringLiteral("UNIQUE")), qPrintable(fehler));
+    QCOMPARE(fixture.journal(), QString());
     QCOMPARE(fixture.scalar("SELECT count(*) FROM Eindeutig").toInt(), 1);
+    // A row that is gone is no failure: no reason.
+    fehler.clear();
+    QCOMPARE(e->datensatzDuplizieren(QStringLiteral("Eindeutig"), QStringLiteral("Id"), 9, db,
+                                     &fehler),
+             -1);
+    QVERIFY(fehler.isEmpty());
 
     // No free id: -1 before the row is even read.
     QVERIFY(fixture.exec(
@@ -788,7 +906,7 @@ void TestEinstellungen::duplicateFailures()
     QCOMPARE(e->datensatzDuplizieren(QStringLiteral("Werte"), QStringLiteral("WerteId"), 70000,
                                      db),
              -1);
-    QCOMPARE(fixture.journal(), QStringLiteral("insert into Eindeutig (ID,NAME) values (2,'a');\n"));
+    QCOMPARE(fixture.journal(), QString());
 }
 
 void TestEinstellungen::aufsatzCache()
@@ -838,6 +956,11 @@ void TestEinstellungen::formatDouble_data()
     QTest::newRow("four decimals") << 12.34 << 4 << 0 << "12.34";
     QTest::newRow("full precision") << 0.1234 << 4 << 0 << "0.1234";
     QTest::newRow("re-rounded per step") << 0.35 << 3 << 0 << "0.35";
+    // A limit from a careless setting is bounded, not taken for ever.
+    QTest::newRow("huge limit") << 1.5 << 2147483647 << 0 << "1.5";
+    QTest::newRow("million limit") << 0.1 << 1000000 << 0 << "0.1";
+    QTest::newRow("huge lower limit") << 2.0 << 2147483647 << 2147483647
+                                      << "2.000000000000000";
 }
 
 void TestEinstellungen::formatDouble()

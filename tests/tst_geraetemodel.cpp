@@ -48,6 +48,8 @@ private slots:
     void removeFromGroup_data();
     void removeFromGroup();
     void dbtableIdDropChangesNothing();
+    void failedRecordOperationsAreReported_data();
+    void failedRecordOperationsAreReported();
 
 private:
     // A model of manufacturer 58's appliances, selected, watched by the tester.
@@ -704,6 +706,43 @@ void TestGeraeteModel::dbtableIdDropChangesNothing()
     QCOMPARE(db->journal(), QString());
     // A drop beside the items announces nothing.
     QVERIFY(model.dropMimeData(&mime, Qt::CopyAction, -1, -1, QModelIndex()));
+}
+
+void TestGeraeteModel::failedRecordOperationsAreReported_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("nichtImJournal");
+    QTest::newRow("delete") << "BEFORE DELETE ON Geraete" << "datenLoeschen" << "DELETE";
+    QTest::newRow("delete of the value rows") << "BEFORE DELETE ON Werte" << "datenLoeschen"
+                                              << "DELETE FROM Werte";
+    QTest::newRow("duplicate") << "BEFORE INSERT ON Geraete" << "datenDuplizieren" << "INSERT";
+    QTest::newRow("duplicate of the value rows") << "BEFORE INSERT ON Werte"
+                                                 << "datenDuplizieren" << "into Werte";
+    QTest::newRow("paste") << "BEFORE INSERT ON Werte" << "datenEinfuegen" << "INTO Werte";
+}
+
+// As a read-only database would: a record operation that fails says so once,
+// stops, and journals nothing that did not happen.
+void TestGeraeteModel::failedRecordOperationsAreReported()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, slot);
+    QFETCH(QString, nichtImJournal);
+    QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER gesperrt %1 BEGIN "
+                                    "SELECT RAISE(ABORT, 'schreibgeschützt'); END")
+                             .arg(trigger)));
+    e->kopierteWerte = QStringLiteral("70003#70004");
+    auto model = selectedModel();
+    QSignalSpy failed(model.get(), &EditableSqlQueryModel::writeFailed);
+    QVERIFY(invoke(*model, slot.toLatin1().constData(),
+                   { rowOf(*model, 25000), rowOf(*model, 25001) }));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains(QStringLiteral("schreibgeschützt")));
+    for (const QString &line : journalLines(*db))
+        QVERIFY2(!line.contains(nichtImJournal, Qt::CaseInsensitive), qPrintable(line));
+    // The temporary table of a paste is gone again, so the next paste works.
+    QVERIFY(db->exec(QStringLiteral("CREATE TEMP TABLE TBL (x)")));
 }
 
 QTEST_MAIN(TestGeraeteModel)

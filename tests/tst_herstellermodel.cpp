@@ -79,6 +79,8 @@ private slots:
     void pasteIntoTwoManufacturers();
     void pasteSkipsMissingAppliance();
     void dbtableIdDropChangesNothing();
+    void failedRecordOperationsAreReported_data();
+    void failedRecordOperationsAreReported();
 
 private:
     std::unique_ptr<HerstellerModel> listModel();
@@ -431,6 +433,41 @@ void TestHerstellerModel::pasteSkipsMissingAppliance()
     QCOMPARE(db->scalar("SELECT group_concat(TirsoId) FROM Geraete WHERE HRSTID=8").toString(),
              QString("25003"));
     QCOMPARE(db->scalar("SELECT count(*) FROM Werte WHERE Geraet=25003").toInt(), 1);
+}
+
+void TestHerstellerModel::failedRecordOperationsAreReported_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("delete") << "BEFORE DELETE ON Hersteller" << "datenLoeschen";
+    QTest::newRow("delete of the values") << "BEFORE DELETE ON Werte" << "datenLoeschen";
+    QTest::newRow("paste") << "BEFORE INSERT ON Geraete" << "datenEinfuegen";
+    QTest::newRow("paste of the values") << "BEFORE INSERT ON Werte" << "datenEinfuegen";
+}
+
+void TestHerstellerModel::failedRecordOperationsAreReported()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, slot);
+    QVERIFY(db->exec("INSERT INTO Hersteller VALUES (11, 'Zweitwerk', 1, 1)"));
+    QVERIFY(db->exec("INSERT INTO Geraete (TirsoId, HRSTID, TYP1) VALUES (400, 11, 'X')"));
+    QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet) VALUES (950, 400)"));
+    QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER gesperrt %1 BEGIN "
+                                    "SELECT RAISE(ABORT, 'schreibgeschützt'); END")
+                             .arg(trigger)));
+    e->kopierteGeraete = QStringLiteral("25001#100");
+    auto model = listModel();
+    QSignalSpy failed(model.get(), &EditableSqlQueryModel::writeFailed);
+    const int zeile = rowOf(*model, 11);
+    QVERIFY(invoke(*model, slot.toLatin1().constData(), { zeile, zeile }));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains(QStringLiteral("schreibgeschützt")));
+    const QString verboten = trigger.section(QLatin1Char(' '), 1, 1) + QStringLiteral(" ")
+            + (trigger.contains(QStringLiteral("DELETE")) ? QStringLiteral("FROM ")
+                                                          : QStringLiteral("INTO "))
+            + trigger.section(QLatin1Char(' '), 3, 3);
+    for (const QString &line : journalLines())
+        QVERIFY2(!line.contains(verboten, Qt::CaseInsensitive), qPrintable(line));
 }
 
 void TestHerstellerModel::dbtableIdDropChangesNothing()

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -20,6 +21,7 @@ private slots:
     void twoFilesOpenBothAndQueueNothing();
     void failedArgumentsFallBackToSetting_data();
     void failedArgumentsFallBackToSetting();
+    void emptyFileFallsBackToSetting();
 
 private:
     struct Programm
@@ -97,8 +99,7 @@ void TestStartup::failedArgumentsFallBackToSetting_data()
     QTest::addColumn<QString>("fehlend");
     // Without the folder not even the Sentrox file beside it can be made.
     QTest::newRow("folder missing too") << QStringLiteral("ordner/gibtsnicht.glo");
-    // Here the Sentrox file is made beside it, yet the product database
-    // is still missing.
+    // Here the folder exists, yet the product database is missing.
     QTest::newRow("file missing") << QStringLiteral("gibtsnicht.glo");
 }
 
@@ -123,8 +124,33 @@ void TestStartup::failedArgumentsFallBackToSetting()
     const int url = log.indexOf(QStringLiteral("Ungültige URL: http://["));
     QVERIFY2(url > log.indexOf(fehler), qPrintable(log));
     QVERIFY(log.contains(fehlt));
-    // The mistyped file was not created.
+    // The mistyped file was not created, nor a Sentrox file beside it.
     QVERIFY(!QFileInfo::exists(fehlt));
+    QVERIFY(!QFileInfo::exists(QFileInfo(fehlt).absolutePath() + QStringLiteral("/korvat3.glo")));
+}
+
+// An empty file is no product database: start-up goes on to the stored file
+// and leaves the empty one as it was, with nothing made beside it.
+void TestStartup::emptyFileFallsBackToSetting()
+{
+    TestSupport::FixtureDatabase gespeichert;
+    QTemporaryDir leerOrdner;
+    const QString leer = leerOrdner.filePath(QStringLiteral("leer.glo"));
+    {
+        QFile datei(leer);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+    }
+    Programm p;
+    p.dbFileSetzen(gespeichert.path());
+    p.starten({ leer });
+    QVERIFY(p.prozess.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(
+            QFileInfo::exists(gespeichert.folder() + QStringLiteral("/korvat3.glo")), 10000);
+    QVERIFY2(p.prozess.state() == QProcess::Running, qPrintable(p.ausgabe()));
+    QVERIFY2(p.ausgabe().contains(QStringLiteral("keine Produktdatenbank")),
+             qPrintable(p.ausgabe()));
+    QCOMPARE(QFileInfo(leer).size(), 0);
+    QCOMPARE(QDir(leerOrdner.path()).entryList(QDir::Files), QStringList { "leer.glo" });
 }
 
 QTEST_MAIN(TestStartup)

@@ -66,6 +66,12 @@ private slots:
     void dinplusFlags();
     void failedEditTakesTheFailedWritePath();
     void failedDeriveIsReportedAndNotRefreshed();
+    void editOfDeletedRowFails();
+    void droppedNumbersCarryOver_data();
+    void droppedNumbersCarryOver();
+    void failedRecordOperationsAreReported_data();
+    void failedRecordOperationsAreReported();
+    void deletedIdNotReusedWhileNamed();
     void pictureChooserWritesChosenNumber();
     void derivedRowOpensNoPictureChooser();
 
@@ -959,18 +965,23 @@ void TestWerteModel::failedEditTakesTheFailedWritePath()
              QStringLiteral("280"));
     QCOMPARE(cell(70002, QStringLiteral("TW")).data(Qt::EditRole).toDouble(), 280.0);
 
-    // A derived row that refuses its shifted value is reported and keeps its value.
     QVERIFY(model->setData(tw, 1010, Qt::EditRole) == false);
     QCOMPARE(failed.count(), 2);
+    // The cell, its date and the derived rows are one change: a derived row
+    // that refuses its shifted value undoes the whole edit, reported once.
     fixture->exec(QStringLiteral("DROP TRIGGER zuHeiss"));
     fixture->exec(
             QStringLiteral("CREATE TRIGGER abgeleitet BEFORE UPDATE OF TW ON Werte "
                            "WHEN OLD.WerteId=70002 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
-    QVERIFY(model->setData(tw, 320, Qt::EditRole));
+    QVERIFY(!model->setData(tw, 320, Qt::EditRole));
     QCOMPARE(failed.count(), 3);
-    QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70000")),
-             QStringLiteral("320"));
+    QVERIFY(failed.at(2).at(0).toString().contains(QStringLiteral("gesperrt")));
+    QCOMPARE(dbText(QStringLiteral("SELECT TW || '/' || ERFASSDAT FROM Werte WHERE WerteId=70000")),
+             QStringLiteral("300.0/01.02.2020"));
+    QCOMPARE(tw.data(Qt::EditRole).toDouble(), 300.0);
     QCOMPARE(cell(70002, QStringLiteral("TW")).data(Qt::EditRole).toDouble(), 280.0);
+    QVERIFY(model->pendingEdits.isEmpty());
+    QCOMPARE(journalLines(), QStringList());
 }
 
 void TestWerteModel::failedDeriveIsReportedAndNotRefreshed()
@@ -993,6 +1004,107 @@ void TestWerteModel::failedDeriveIsReportedAndNotRefreshed()
              QStringLiteral("0/300.0"));
     for (const QString &line : journalLines())
         QVERIFY2(!line.contains(QStringLiteral("BEMERKUNGID=")), qPrintable(line));
+}
+
+void TestWerteModel::editOfDeletedRowFails()
+{
+    e->erfassdatumAuto = true;
+    makeModel();
+    QSignalSpy failed(model.get(), &EditableSqlQueryModel::writeFailed);
+    const QModelIndex tw = cell(70000, QStringLiteral("TW"));
+    // Deleted by another program meanwhile: nothing matches the UPDATE.
+    fixture->exec(QStringLiteral("DELETE FROM Werte WHERE WerteId=70000"));
+    QVERIFY(!model->setData(tw, 333, Qt::EditRole));
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(tw.data(Qt::EditRole).toDouble(), 300.0);
+    // Nothing was carried over to the row that still names it.
+    QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70002")),
+             QStringLiteral("280"));
+    QVERIFY(model->pendingEdits.isEmpty());
+    QCOMPARE(journalLines(), QStringList());
+}
+
+void TestWerteModel::droppedNumbersCarryOver_data()
+{
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<QString>("quelle");
+    QTest::addColumn<QString>("abgeleitet");
+    QTest::addColumn<int>("meldungen");
+    QTest::newRow("decimal comma") << "312,5" << "312.5" << "292.5" << 0;
+    QTest::newRow("decimal point") << "312.5" << "312.5" << "292.5" << 0;
+    QTest::newRow("no number") << "Holz" << "300" << "280" << 1;
+}
+
+// A dropped text that is no number would show as an empty cell and hand the
+// derived rows the bare delta.
+void TestWerteModel::droppedNumbersCarryOver()
+{
+    QFETCH(QString, dropped);
+    QFETCH(QString, quelle);
+    QFETCH(QString, abgeleitet);
+    QFETCH(int, meldungen);
+    makeModel();
+    QSignalSpy failed(model.get(), &EditableSqlQueryModel::writeFailed);
+    QMimeData mime;
+    mime.setData("text/plain", EditableSqlQueryModel::encodeValues({ dropped }));
+    QVERIFY(model->dropMimeData(&mime, Qt::CopyAction, -1, -1, cell(70000, QStringLiteral("TW"))));
+    QCOMPARE(failed.count(), meldungen);
+    QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70000")), quelle);
+    QCOMPARE(dbText(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70002")), abgeleitet);
+    QCOMPARE(dbText(QStringLiteral("SELECT typeof(TW) FROM Werte WHERE WerteId=70000")),
+             QStringLiteral("real"));
+}
+
+void TestWerteModel::failedRecordOperationsAreReported_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("unveraendert");
+    QTest::newRow("duplicate") << "BEFORE INSERT ON Werte" << "datenDuplizieren"
+                               << "SELECT count(*) FROM Werte";
+    QTest::newRow("delete") << "BEFORE DELETE ON Werte" << "datenLoeschen"
+                            << "SELECT count(*) FROM Werte";
+    QTest::newRow("date of the copy") << "BEFORE UPDATE OF ERFASSDAT ON Werte"
+                                      << "datenDuplizieren" << "SELECT count(*) - 1 FROM Werte";
+}
+
+// As a read-only database would: every record operation that fails says so,
+// once, and journals nothing that did not happen.
+void TestWerteModel::failedRecordOperationsAreReported()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, slot);
+    QFETCH(QString, unveraendert);
+    QVERIFY(fixture->exec(QStringLiteral("CREATE TRIGGER gesperrt %1 BEGIN "
+                                         "SELECT RAISE(ABORT, 'schreibgeschützt'); END")
+                                  .arg(trigger)));
+    const QString vorher = dbText(QStringLiteral("SELECT count(*) FROM Werte"));
+    makeModel();
+    QSignalSpy failed(model.get(), &EditableSqlQueryModel::writeFailed);
+    QVERIFY(QMetaObject::invokeMethod(model.get(), slot.toLatin1().constData(),
+                                      Q_ARG(QList<int>, QList<int>({ rowOf(70000),
+                                                                     rowOf(70001) }))));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.at(0).at(0).toString().contains(QStringLiteral("schreibgeschützt")));
+    QCOMPARE(dbText(unveraendert), vorher);
+    for (const QString &line : journalLines())
+        QVERIFY2(line.startsWith(QStringLiteral("insert into Werte")), qPrintable(line));
+    QVERIFY(journalLines().size() <= 1);
+}
+
+// The next new row must not take over the group membership and the derived
+// rows of a deleted row.
+void TestWerteModel::deletedIdNotReusedWhileNamed()
+{
+    makeModel();
+    model->datenLoeschen({ rowOf(70000) });
+    QCOMPARE(dbText(QStringLiteral("SELECT count(*) FROM Werte WHERE WerteId=70000")),
+             QStringLiteral("0"));
+    const QModelIndex neu = model->index(model->rowCount() - 1, model->fieldIndex("BEMERKUNG"));
+    QVERIFY(model->isNewRecordRow(neu.row()));
+    QVERIFY(model->setData(neu, QStringLiteral("Neue Zeile"), Qt::EditRole));
+    QCOMPARE(dbText(QStringLiteral("SELECT WerteId FROM Werte WHERE Bemerkung='Neue Zeile'")),
+             QStringLiteral("70005"));
 }
 
 void TestWerteModel::pictureChooserWritesChosenNumber()

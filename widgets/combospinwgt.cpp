@@ -108,6 +108,14 @@ combospinWgt::combospinWgt(QWidget *parent)
     connect(edit, SIGNAL(textEdited(const QString &)), this, SLOT(editedSlot()));
 }
 
+// The line edit goes first: the base destructor would move the focus away
+// from it while this object is no longer whole, and its loss of focus would
+// call back into a half-destroyed field.
+combospinWgt::~combospinWgt()
+{
+    delete edit;
+}
+
 void combospinWgt::setWert(double x)
 {
     m_wertAlt = x;
@@ -137,8 +145,8 @@ void combospinWgt::setMax(double value)
 
 void combospinWgt::setMaxDecimals(int decimals)
 {
-    m_maxDecimals = decimals;
-    validator->setDecimals(decimals);
+    m_maxDecimals = qBound(0, decimals, maxDecimalsLimit);
+    validator->setDecimals(m_maxDecimals);
 }
 
 void combospinWgt::setSpinStep(double step)
@@ -455,6 +463,8 @@ QStringList combospinWgt::listItems(const QString &werte)
     QStringList items;
     const QStringList entries = werte.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString &entry : entries) {
+        if (items.size() >= maxListItems)
+            break;
         const QStringList fields = entry.split(QLatin1Char(':'), Qt::SkipEmptyParts);
         if (fields.size() == 1) {
             items.append(fields.first());
@@ -474,7 +484,7 @@ QStringList combospinWgt::listItems(const QString &werte)
         // The tolerance keeps an end value that the repeated addition
         // overshoots by a rounding error.
         while (static_cast<long double>(x) - 0.0001L <= static_cast<long double>(bis)
-               && count < maxListItemsPerRange) {
+               && count < maxListItemsPerRange && items.size() < maxListItems) {
             items.append(QString::number(x, 'g', 6));
             ++count;
             const double next = x + schritt;

@@ -32,6 +32,7 @@ class combospinWgt : public QWidget
 
 public:
     explicit combospinWgt(QWidget *parent = nullptr);
+    ~combospinWgt() override;
 
     double wert() const { return m_wert; }
     double min() const { return m_min; }
@@ -71,10 +72,14 @@ public:
     // The item texts of a value-list setting such as
     // "1:5:0.5;6:20:1;22:34:2;35:200:5": single values as written, ranges
     // "from:to:step" counted up. A range that cannot advance is skipped and
-    // one range gives at most maxListItemsPerRange items, so that a careless
-    // setting can never hang the field.
+    // one range gives at most maxListItemsPerRange items, the whole list at
+    // most maxListItems, so that a careless setting can never hang the field.
     static QStringList listItems(const QString &werte);
     static constexpr int maxListItemsPerRange = 10000;
+    static constexpr int maxListItems = 2 * maxListItemsPerRange;
+    // The most decimals a field takes, as the tuning dialog offers them; a
+    // stored count outside 0 to this is clamped.
+    static constexpr int maxDecimalsLimit = 10;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
