@@ -1283,7 +1283,10 @@ void MainWindow::spaltensetWaehlen(const Spaltenmaske &maske)
     const QAction *gewaehlt = menueAusfuehren(menu.get(), QCursor::pos());
     if (!gewaehlt || gewaehlt == maske.anpassen)
         return;
-    const QString felder = gewaehlt->data().toString();
+    // A stored set that does not begin with the record id would make edits
+    // write into other records.
+    const QString felder =
+            Einstellungen::mitFestenSpalten(gewaehlt->data().toString(), maske.festeFelder);
     if (felder == *maske.aktuelleFelder)
         return;
     *maske.aktuelleFelder = felder;

@@ -71,13 +71,16 @@ bool GliedItem::setBezeichnung(const QString &name, QString *fehler)
     const QString sql = fillSql(QStringLiteral("UPDATE Glieder SET Bezeichnung=%1 WHERE Id=%2"),
                                 { sqlQuote(name), QString::number(m_id) });
     QSqlQuery query(QSqlDatabase::database(QStringLiteral("Korvat")));
-    const bool ok = query.exec(sql);
+    // Only a rename that happened goes into the journal, so that replaying
+    // it elsewhere changes nothing this database did not change.
+    if (!query.exec(sql)) {
+        if (fehler)
+            *fehler = query.lastError().text();
+        return false;
+    }
     Einstellungen::instance()->journalSchreiben(sql);
-    if (ok)
-        m_bezeichnung = name;
-    else if (fehler)
-        *fehler = query.lastError().text();
-    return ok;
+    m_bezeichnung = name;
+    return true;
 }
 
 QStringList GliedItem::idListe() const

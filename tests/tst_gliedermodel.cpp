@@ -187,9 +187,8 @@ void TestGliederModel::failedRenameKeepsName()
     QCOMPARE(fehlerSpy.count(), 1);
     QVERIFY(!fehlerSpy.first().at(0).toString().isEmpty());
     QCOMPARE(geaendertSpy.count(), 0);
-    // The journal takes every data-changing statement, whatever its result.
-    QCOMPARE(fixture->journal(),
-             QStringLiteral("UPDATE Glieder SET Bezeichnung='Gussrost' WHERE Id=111;\n"));
+    // A rename that did not happen must not replay elsewhere.
+    QCOMPARE(fixture->journal(), QString());
 }
 
 void TestGliederModel::cyclesAreNotExpandedAgain_data()

@@ -112,6 +112,7 @@ private slots:
     void formSet();
     void headerMenuEntries();
     void headerMenuWithoutSets();
+    void choosingSetWithoutIdColumnsKeepsThemFirst();
     void choosingSetChangesColumns_data();
     void choosingSetChangesColumns();
     void choosingCurrentSetQueriesNothing();
@@ -279,6 +280,24 @@ void TestSpaltensets::choosingSetChangesColumns()
     QCOMPARE(gespeichert(schluessel).toString(), vorher);
     QCOMPARE(spalten(view).join(QLatin1Char(',')), vorher);
     QCOMPARE(f.dialoge, 0);
+}
+
+// Column 0 is the record id: a stored set without the id columns would make
+// an edit write into another record.
+void TestSpaltensets::choosingSetWithoutIdColumnsKeepsThemFirst()
+{
+    Einstellungen *e = Einstellungen::instance();
+    e->werteFelderList.append(QStringLiteral("Ohne Id#BEMERKUNG,TW"));
+
+    Fenster f;
+    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QTableView *view = f.tabelle("tableAGWerte");
+    f.wahl = QStringLiteral("Ohne Id");
+    kopfmenueOeffnen(view);
+    const QString erwartet = QStringLiteral("WERTEID,GERAET,BEMERKUNG,TW");
+    QCOMPARE(e->werteFelder, erwartet);
+    QCOMPARE(gespeichert(QStringLiteral("werteFelder")).toString(), erwartet);
+    QCOMPARE(spalten(view).join(QLatin1Char(',')), erwartet);
 }
 
 void TestSpaltensets::choosingCurrentSetQueriesNothing()
