@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -137,7 +138,10 @@ protected:
     void copyValueRows(int source, int target);
 
 private:
-    void readColumnKinds(const QString &statement, const QSqlDatabase &db);
+    // Column names from the record of the statement's own run; kinds from
+    // the declarations of the tables it reads.
+    void readColumnKinds(const QString &statement, const QSqlRecord &record,
+                         const QSqlDatabase &db);
     void fetchAll();
     QVariant cellValue(const QModelIndex &index) const;
 };

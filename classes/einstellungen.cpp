@@ -162,13 +162,10 @@ void Einstellungen::idPoolAnlegen(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     query.exec(QStringLiteral("CREATE TEMP TABLE seqidxs (id INTEGER PRIMARY KEY ASC)"));
-    // 1000 statements of 100 rows each: far quicker than 100000 single rows.
-    for (int k = 0; k < 1000; ++k) {
-        QString values = QStringLiteral("(%1)").arg(100 * k + 1);
-        for (int id = 100 * k + 2; id <= 100 * k + 100; ++id)
-            values += QStringLiteral(",(%1)").arg(id);
-        query.exec(QStringLiteral("INSERT INTO seqidxs VALUES %1").arg(values));
-    }
+    // One statement that counts up inside the database: no SQL text to build
+    // and parse per id, and the ids arrive in key order.
+    query.exec(QStringLiteral("WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n "
+                              "WHERE id < 100000) INSERT INTO seqidxs SELECT id FROM n"));
 }
 
 int Einstellungen::freieId(const QString &tabelle, const QString &idSpalte, const QSqlDatabase &db)

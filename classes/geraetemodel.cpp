@@ -4,11 +4,14 @@
 #include "sqltext.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <QDebug>
 #include <QHash>
 #include <QMimeData>
 #include <QSqlQuery>
+#include <QVector>
 
 namespace {
 
@@ -19,6 +22,36 @@ const QString markColumn = QStringLiteral("XXXDINPLUS");
 QString likePattern(const QString &text)
 {
     return sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
+}
+
+// Whether a stored Geraet equals an appliance id as "Geraet=<id>" would
+// compare them: integers and whole real numbers do; NULL and texts never
+// equal a number in SQLite.
+bool alsGanzeZahl(const QVariant &value, int *zahl)
+{
+    qint64 ganz = 0;
+    switch (value.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        ganz = value.toLongLong();
+        break;
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (d != std::floor(d) || d < std::numeric_limits<int>::min()
+            || d > std::numeric_limits<int>::max())
+            return false;
+        ganz = qint64(d);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (ganz < std::numeric_limits<int>::min() || ganz > std::numeric_limits<int>::max())
+        return false;
+    *zahl = int(ganz);
+    return true;
 }
 
 } // namespace
@@ -92,33 +125,43 @@ void GeraeteModel::updateWerteIds()
     // The shown id of each row, so that a pending edit of column 0 counts; the
     // new-record row yields 0.
     const int rows = rowCount();
-    QList<int> geraete;
+    QVector<int> geraete;
     geraete.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        geraete.append(data(index(row, 0), Qt::DisplayRole).toInt());
-
-    // One statement per batch of appliances rather than one per row: without
-    // an index on Werte.Geraet every statement scans the whole table. Within
-    // an appliance the ids come in the order the database returns them.
-    QList<int> offen = geraete;
-    std::sort(offen.begin(), offen.end());
-    offen.erase(std::unique(offen.begin(), offen.end()), offen.end());
-    const QString muster = likePattern(Einstellungen::instance()->filterWerte);
-    QHash<int, QStringList> werteIds;
-    QSqlQuery query(database());
-    const int batch = 500;
-    for (int start = 0; start < offen.size(); start += batch) {
-        const QString ids = joinIds(offen.mid(start, batch)).replace(QLatin1Char('#'),
-                                                                    QLatin1Char(','));
-        if (!query.exec(fillSql(QStringLiteral("SELECT Geraet, werteid FROM werte WHERE Geraet "
-                                               "IN (%1) AND Bemerkung LIKE %2"),
-                                { ids, muster })))
-            continue;
-        while (query.next())
-            werteIds[query.value(0).toInt()].append(query.value(1).toString());
+    QHash<int, QString> werteIds;
+    werteIds.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const int id = data(index(row, 0), Qt::DisplayRole).toInt();
+        geraete.append(id);
+        werteIds.insert(id, QString());
     }
+
+    // One pass over Werte for all rows: without an index on Werte.Geraet a
+    // statement per appliance, or per batch of them, scans the whole table
+    // each time. The pass reads the rows in the table's order, the order in
+    // which a statement per appliance returns them too.
+    if (!werteIds.isEmpty()) {
+        QSqlQuery query(database());
+        query.setForwardOnly(true);
+        const QString sql = fillSql(
+                QStringLiteral("SELECT Geraet, werteid FROM werte WHERE Bemerkung LIKE %1"),
+                { likePattern(Einstellungen::instance()->filterWerte) });
+        if (query.exec(sql)) {
+            while (query.next()) {
+                int geraet = 0;
+                if (!alsGanzeZahl(query.value(0), &geraet))
+                    continue;
+                const auto liste = werteIds.find(geraet);
+                if (liste == werteIds.end())
+                    continue;
+                if (!liste->isEmpty())
+                    liste->append(QLatin1Char('#'));
+                liste->append(query.value(1).toString());
+            }
+        }
+    }
+    werteIdListen.reserve(rows);
     for (int id : qAsConst(geraete))
-        werteIdListen.append(werteIds.value(id).join(QLatin1Char('#')));
+        werteIdListen.append(werteIds.value(id));
 }
 
 int GeraeteModel::rowCount(const QModelIndex &parent) const
