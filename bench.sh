@@ -3,6 +3,7 @@
 #   ./bench.sh                 every figure, 5 alternating runs each
 #   RUNS=9 ./bench.sh          more runs per figure
 #   SCALES="1 4" ./bench.sh    other database sizes for the open figures
+#   FIGURES="open edit" ./bench.sh   only some figures (open edit import extract)
 # Builds an optimised build of its own (build-release/), makes the databases
 # there from data/demo.sql and data/benchdb.sql, and prints for each figure
 # the medians of program and shell, their ratio and the target.
@@ -22,6 +23,7 @@ repo="$(pwd)"
 
 runs="${RUNS:-5}"
 scales="${SCALES:-1 16}"
+figures="${FIGURES:-open edit import extract}"
 jobs="${JOBS:-4}"
 build="$repo/build-release"
 work="$build/benchdb"
@@ -200,10 +202,11 @@ EOF
 
 # ---- run --------------------------------------------------------------------
 
-for scale in $scales; do figure_open "$scale"; done
-figure_edit
-figure_import
-figure_extract
+has() { [[ " $figures " == *" $1 "* ]]; }
+if has open; then for scale in $scales; do figure_open "$scale"; done; fi
+if has edit; then figure_edit; fi
+if has import; then figure_import; fi
+if has extract; then figure_extract; fi
 
 echo
 echo "Medians of $runs alternating runs (program, shell); $(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) CPUs"
@@ -213,6 +216,7 @@ printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0
     "$(printf -- '-%.0s' {1..12})"
 printf '%s\n' "${rows[@]}"
 for scale in $scales; do
+    has open || break
     target="-"
     [ "$scale" = 1 ] && target="<= 60 MB"
     [ "$scale" = 16 ] && target="<= 100 MB"

@@ -158,14 +158,37 @@ void Einstellungen::journalSchreiben(const QString &sql)
     out << text << Qt::endl;
 }
 
+namespace {
+
+// The ids 1 to 100000 counted inside the database, in ascending order: five
+// nested loops over the ten digits, the first the outermost.
+const QString poolIds = QStringLiteral(
+        "WITH d(x) AS (VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)) "
+        "SELECT 1 + a.x * 10000 + b.x * 1000 + c.x * 100 + e.x * 10 + f.x "
+        "FROM d a CROSS JOIN d b CROSS JOIN d c CROSS JOIN d e CROSS JOIN d f");
+
+// Writing the pool's 100000 rows costs more than opening and listing a large
+// database, and most sessions never ask for a new id. So an open sets up the
+// pool as a view with the same ids, and the first lookup turns it into the
+// table that makes every lookup one indexed query.
+void idPoolFuellen(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT type FROM sqlite_temp_master WHERE name='seqidxs'"))
+        || !query.next() || query.value(0).toString() != QLatin1String("view"))
+        return;
+    query.finish();
+    query.exec(QStringLiteral("DROP VIEW temp.seqidxs"));
+    query.exec(QStringLiteral("CREATE TEMP TABLE seqidxs (id INTEGER PRIMARY KEY ASC)"));
+    query.exec(QStringLiteral("INSERT INTO seqidxs ") + poolIds);
+}
+
+} // namespace
+
 void Einstellungen::idPoolAnlegen(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE TEMP TABLE seqidxs (id INTEGER PRIMARY KEY ASC)"));
-    // One statement that counts up inside the database: no SQL text to build
-    // and parse per id, and the ids arrive in key order.
-    query.exec(QStringLiteral("WITH RECURSIVE n(id) AS (SELECT 1 UNION ALL SELECT id + 1 FROM n "
-                              "WHERE id < 100000) INSERT INTO seqidxs SELECT id FROM n"));
+    query.exec(QStringLiteral("CREATE TEMP VIEW seqidxs(id) AS ") + poolIds);
 }
 
 int Einstellungen::freieId(const QString &tabelle, const QString &idSpalte, const QSqlDatabase &db)
@@ -178,6 +201,7 @@ int Einstellungen::freieId(const QString &tabelle, const QString &idSpalte, cons
         else if (tabelle.compare(QLatin1String("Geraete"), Qt::CaseInsensitive) == 0)
             extra = QStringLiteral(" AND seqidxs.id>=%1").arg(von.first);
     }
+    idPoolFuellen(db);
     QSqlQuery query(db);
     const QString sql = fillSql(QStringLiteral("select seqidxs.id from seqidxs left join %2 on "
                                                "seqidxs.id=%2.%1 where %2.%1 is NULL %3 limit 1"),

@@ -25,7 +25,8 @@ public:
     // Copies one row under a free id; the id of the copy, or -1.
     int datensatzDuplizieren(const QString &tabelle, const QString &idSpalte, int id,
                              const QSqlDatabase &db);
-    // Creates the temporary table seqidxs with the ids 1 to 100000 on db.
+    // Creates the temporary id pool seqidxs with the ids 1 to 100000 on db:
+    // a view, which the first freieId() on db turns into a table.
     static void idPoolAnlegen(const QSqlDatabase &db);
     // Reloads aufsatzCache from table Aufsatz; a failing query keeps it.
     void aufsatzCacheLaden(const QSqlDatabase &db);
