@@ -1,11 +1,10 @@
 #include "geraetemodel.h"
 
 #include "einstellungen.h"
+#include "sqliteabfrage.h"
 #include "sqltext.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include <QDebug>
 #include <QHash>
@@ -22,36 +21,6 @@ const QString markColumn = QStringLiteral("XXXDINPLUS");
 QString likePattern(const QString &text)
 {
     return sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
-}
-
-// Whether a stored Geraet equals an appliance id as "Geraet=<id>" would
-// compare them: integers and whole real numbers do; NULL and texts never
-// equal a number in SQLite.
-bool alsGanzeZahl(const QVariant &value, int *zahl)
-{
-    qint64 ganz = 0;
-    switch (value.userType()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        ganz = value.toLongLong();
-        break;
-    case QMetaType::Double: {
-        const double d = value.toDouble();
-        if (d != std::floor(d) || d < std::numeric_limits<int>::min()
-            || d > std::numeric_limits<int>::max())
-            return false;
-        ganz = qint64(d);
-        break;
-    }
-    default:
-        return false;
-    }
-    if (ganz < std::numeric_limits<int>::min() || ganz > std::numeric_limits<int>::max())
-        return false;
-    *zahl = int(ganz);
-    return true;
 }
 
 } // namespace
@@ -140,23 +109,20 @@ void GeraeteModel::updateWerteIds()
     // each time. The pass reads the rows in the table's order, the order in
     // which a statement per appliance returns them too.
     if (!werteIds.isEmpty()) {
-        QSqlQuery query(database());
-        query.setForwardOnly(true);
         const QString sql = fillSql(
                 QStringLiteral("SELECT Geraet, werteid FROM werte WHERE Bemerkung LIKE %1"),
                 { likePattern(Einstellungen::instance()->filterWerte) });
-        if (query.exec(sql)) {
-            while (query.next()) {
-                int geraet = 0;
-                if (!alsGanzeZahl(query.value(0), &geraet))
-                    continue;
-                const auto liste = werteIds.find(geraet);
-                if (liste == werteIds.end())
-                    continue;
-                if (!liste->isEmpty())
-                    liste->append(QLatin1Char('#'));
-                liste->append(query.value(1).toString());
-            }
+        SqliteAbfrage query(database(), sql);
+        while (query.next()) {
+            int geraet = 0;
+            if (!query.ganzeZahl(0, &geraet))
+                continue;
+            const auto liste = werteIds.find(geraet);
+            if (liste == werteIds.end())
+                continue;
+            if (!liste->isEmpty())
+                liste->append(QLatin1Char('#'));
+            liste->append(query.text(1));
         }
     }
     werteIdListen.reserve(rows);
