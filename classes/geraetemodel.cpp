@@ -96,12 +96,18 @@ void GeraeteModel::updateWerteIds()
     const int rows = rowCount();
     QVector<int> geraete;
     geraete.reserve(rows);
-    QHash<int, QString> werteIds;
+    // Per appliance its "#"-joined ids and how many (an id may be empty text).
+    struct Liste
+    {
+        QString text;
+        int anzahl = 0;
+    };
+    QHash<int, Liste> werteIds;
     werteIds.reserve(rows);
     for (int row = 0; row < rows; ++row) {
         const int id = data(index(row, 0), Qt::DisplayRole).toInt();
         geraete.append(id);
-        werteIds.insert(id, QString());
+        werteIds.insert(id, Liste());
     }
 
     // One pass over Werte for all rows: without an index on Werte.Geraet a
@@ -120,14 +126,14 @@ void GeraeteModel::updateWerteIds()
             const auto liste = werteIds.find(geraet);
             if (liste == werteIds.end())
                 continue;
-            if (!liste->isEmpty())
-                liste->append(QLatin1Char('#'));
-            liste->append(query.text(1));
+            if (liste->anzahl++ > 0)
+                liste->text.append(QLatin1Char('#'));
+            query.textAnhaengen(1, liste->text);
         }
     }
     werteIdListen.reserve(rows);
     for (int id : qAsConst(geraete))
-        werteIdListen.append(werteIds.value(id));
+        werteIdListen.append(werteIds.value(id).text);
 }
 
 int GeraeteModel::rowCount(const QModelIndex &parent) const

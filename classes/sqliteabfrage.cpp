@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include <sqlite3.h>
@@ -68,19 +69,26 @@ bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
     return true;
 }
 
-QString SqliteAbfrage::text(int column) const
+void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(m_stmt, column));
+    case SQLITE_INTEGER: {
+        // Digits straight into the target: no text object per value.
+        char ziffern[24];
+        const int n = std::snprintf(ziffern, sizeof ziffern, "%lld",
+                                    static_cast<long long>(sqlite3_column_int64(m_stmt, column)));
+        ziel.append(QLatin1String(ziffern, n));
+        break;
+    }
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column)).toString();
+        ziel.append(QVariant(sqlite3_column_double(m_stmt, column)).toString());
+        break;
     case SQLITE_NULL:
-        return QString();
+        break;
     default: {
         const auto *chars = static_cast<const ushort *>(sqlite3_column_text16(m_stmt, column));
         const int bytes = sqlite3_column_bytes16(m_stmt, column);
-        return QString::fromUtf16(chars, bytes / int(sizeof(ushort)));
+        ziel.append(QString::fromUtf16(chars, bytes / int(sizeof(ushort))));
     }
     }
 }

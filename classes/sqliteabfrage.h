@@ -26,9 +26,9 @@ public:
     // (an integer or a real without fraction), as "column=<int>" would
     // compare it; false for NULL, texts, blobs and fractions.
     bool ganzeZahl(int column, int *zahl) const;
-    // The column in the text form the toolkit gives it: integers and reals
-    // as numbers, NULL as an empty text.
-    QString text(int column) const;
+    // Appends the column to ziel in the text form the toolkit gives it:
+    // integers and reals as numbers, NULL as nothing.
+    void textAnhaengen(int column, QString &ziel) const;
 
 private:
     sqlite3_stmt *m_stmt = nullptr;
