@@ -11,6 +11,8 @@
 //                                 journal records them (on a scratch copy)
 //   korvat_bench import <file>    import of a "|" table: rows per second
 //   korvat_bench extract <db>     update extract of manufacturer 58: "<ms>"
+// With KORVAT_BENCH_TEILE set, open also reports the time of openDataBase
+// alone (the rest is the window's painting) on standard error.
 #include "editablesqlquerymodel.h"
 #include "einstellungen.h"
 #include "mainwindow.h"
@@ -101,6 +103,8 @@ int oeffnen(const QString &db)
     QElapsedTimer timer;
     timer.start();
     const QSqlError fehler = w->openDataBase(db);
+    if (qEnvironmentVariableIsSet("KORVAT_BENCH_TEILE"))
+        std::fprintf(stderr, "openDataBase %.3f ms\n", timer.nsecsElapsed() / 1e6);
     alleEreignisse();
     const double ms = timer.nsecsElapsed() / 1e6;
     if (fehler.type() != QSqlError::NoError) {

@@ -4,7 +4,6 @@
 #include <QVariant>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include <sqlite3.h>
@@ -74,10 +73,17 @@ void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER: {
         // Digits straight into the target: no text object per value.
-        char ziffern[24];
-        const int n = std::snprintf(ziffern, sizeof ziffern, "%lld",
-                                    static_cast<long long>(sqlite3_column_int64(m_stmt, column)));
-        ziel.append(QLatin1String(ziffern, n));
+        const qint64 zahl = sqlite3_column_int64(m_stmt, column);
+        quint64 rest = zahl < 0 ? 0 - quint64(zahl) : quint64(zahl);
+        QChar ziffern[24];
+        int anfang = 24;
+        do {
+            ziffern[--anfang] = QChar(ushort('0' + rest % 10));
+            rest /= 10;
+        } while (rest > 0);
+        if (zahl < 0)
+            ziffern[--anfang] = QLatin1Char('-');
+        ziel.append(ziffern + anfang, 24 - anfang);
         break;
     }
     case SQLITE_FLOAT:

@@ -177,11 +177,14 @@ void TestListenErgebnisse::werteIdsAsPerRowStatements()
     // Rows that the one pass must tell apart as the per-row statements do:
     // a row of an appliance stored before its others, one without a remark,
     // one whose Geraet is NULL, one with Geraet 0 (the id the new-record row
-    // shows), texts and a fraction where a number belongs.
+    // shows), texts and a fraction where a number belongs, ids of zero and
+    // below, remarks that are a number, a blob or empty.
     QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung) VALUES "
                      "(3, 25001, 'Nennlast früh'), (4, 25001, NULL), (5, NULL, 'Nennlast'), "
                      "(6, 0, 'Nennlast ohne'), (7, 'x', 'Nennlast'), (8, 25000.5, 'Nennlast'), "
-                     "(9, 20000, 'Teillast O''Connor'), (80000, 25000, 'Ofen O''Connor')"));
+                     "(9, 20000, 'Teillast O''Connor'), (80000, 25000, 'Ofen O''Connor'), "
+                     "(-12, 25001, 'Nennlast negativ'), (0, 25001, 'Nennlast null'), "
+                     "(10, 25001, 42), (11, 25001, x'4e656e6e'), (12, 25001, '')"));
     e->filterWerte = werteSuche;
     auto model = geraeteVon(hersteller);
     QVERIFY(model->rowCount() > 0);
