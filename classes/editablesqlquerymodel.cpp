@@ -56,7 +56,8 @@ void EditableSqlQueryModel::setQuery(const QString &statement, const QSqlDatabas
     // The statement runs once: that run is the trial, gives the column names
     // and becomes the model's rows, so a large sorted list is not read twice.
     QSqlQuery run(db);
-    const bool ok = run.exec(statement);
+    // As the toolkit's own setQuery does: an empty statement is not run.
+    const bool ok = !statement.isEmpty() && run.exec(statement);
     // Under a global search condition the statement holds typed SQL: a
     // mistyped condition leaves the table as it was.
     if (!ok && !einstellungen->filterAll.isEmpty()) {
