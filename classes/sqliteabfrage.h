@@ -23,8 +23,9 @@ public:
     // Steps to the next row; false at the end or on an error.
     bool next();
     // The column as an int when it holds a whole number in the int range
-    // (an integer or a real without fraction), as "column=<int>" would
-    // compare it; false for NULL, texts, blobs and fractions.
+    // (an integer or a real without fraction); false for NULL, texts, blobs
+    // and fractions. For a column of numeric affinity (as Geraet and every id
+    // column is declared) this is how "column=<int>" compares the value.
     bool ganzeZahl(int column, int *zahl) const;
     // Appends the column to ziel in the text form the toolkit gives it:
     // integers and reals as numbers, NULL as nothing.
