@@ -121,7 +121,7 @@ figure_edit() {
     s=$(minus "$(printf '%s\n' "${shell[@]}" | median)" "$start")
     local n
     n=$(grep -c '^UPDATE' "$work/edit.sql" || true)
-    row "edit, source with 50 derived ($n UPDATEs), ms" "scale 1" "$p" "$s" "$(ratio "$p" "$s")" "<= 1.5"
+    row "edit, 50 derived rows ($n UPDATEs), ms" "scale 1" "$p" "$s" "$(ratio "$p" "$s")" "<= 1.5"
 }
 
 # ---- import of a "|" table --------------------------------------------------
