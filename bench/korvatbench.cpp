@@ -67,7 +67,7 @@ void alleEreignisse()
     }
 }
 
-// A shown window with an empty database first, so that the one-off costs of
+// A shown window (its own default size) with no database first, so that the one-off costs of
 // the toolkit (fonts, style, first paint) do not count as opening the file.
 std::unique_ptr<MainWindow> fensterBereit()
 {
@@ -76,7 +76,6 @@ std::unique_ptr<MainWindow> fensterBereit()
         std::fprintf(stderr, "%s: %s\n", qPrintable(titel), qPrintable(text));
     };
     w->datenbankWaehlen = []() { return QString(); };
-    w->resize(1280, 1000);
     w->show();
     alleEreignisse();
     return w;
