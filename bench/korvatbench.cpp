@@ -67,8 +67,9 @@ void alleEreignisse()
     }
 }
 
-// A shown window (its own default size) with no database first, so that the one-off costs of
-// the toolkit (fonts, style, first paint) do not count as opening the file.
+// A shown window (at its own default size) without a database first, so that
+// the toolkit's one-off costs (fonts, style, first paint) do not count as
+// opening the file.
 std::unique_ptr<MainWindow> fensterBereit()
 {
     auto w = std::make_unique<MainWindow>();
