@@ -4,7 +4,6 @@
 #include "sqliteabfrage.h"
 #include "sqltext.h"
 
-#include <algorithm>
 
 #include <QDebug>
 #include <QHash>
