@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the program need,
 # but only those that are missing, so a ready machine is not slowed down.
 set -euo pipefail
-packages=(qtbase5-dev libqt5sql5-sqlite sqlite3 cmake g++ "$@")
+packages=(qtbase5-dev libqt5sql5-sqlite libsqlite3-dev sqlite3 cmake g++ "$@")
 missing=()
 for p in "${packages[@]}"; do
     # A removed package can still be known to dpkg (config files left), so

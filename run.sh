@@ -18,8 +18,10 @@ else
     ./install-deps.sh
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build -j"$(nproc)"
+# An optimised build of its own: build/ holds the tests' debug build.
+build="$repo/build-run"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target korvat -j"$(nproc)"
 
 if [ $# -ge 1 ]; then
     db="$1"
@@ -55,6 +57,6 @@ fi
 echo "Starte mit $db"
 if [ "$headless" -eq 1 ]; then
     echo "Kein Bildschirm gefunden: das Fenster läuft auf einem virtuellen X-Server (xvfb-run)."
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$repo/build/korvat" "$db"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/korvat" "$db"
 fi
-exec "$repo/build/korvat" "$db"
+exec "$build/korvat" "$db"

@@ -54,15 +54,17 @@ void EditableSqlQueryModel::setQuery(const QString &statement, const QSqlDatabas
     Einstellungen *einstellungen = Einstellungen::instance();
     einstellungen->sqlFehler = false;
 
-    // Under a global search condition the statement holds typed SQL: try it
-    // first, so that a mistyped condition leaves the table as it was.
-    if (!einstellungen->filterAll.isEmpty()) {
-        QSqlQuery trial(db);
-        if (!trial.exec(statement)) {
-            einstellungen->sqlFehler = true;
-            einstellungen->fehlerSql = statement;
-            return;
-        }
+    // The statement runs once: that run is the trial, gives the column names
+    // and becomes the model's rows, so a large sorted list is not read twice.
+    QSqlQuery run(db);
+    // As the toolkit's own setQuery does: an empty statement is not run.
+    const bool ok = !statement.isEmpty() && run.exec(statement);
+    // Under a global search condition the statement holds typed SQL: a
+    // mistyped condition leaves the table as it was.
+    if (!ok && !einstellungen->filterAll.isEmpty()) {
+        einstellungen->sqlFehler = true;
+        einstellungen->fehlerSql = statement;
+        return;
     }
 
     const QString previousStatement = query().lastQuery();
@@ -72,13 +74,14 @@ void EditableSqlQueryModel::setQuery(const QString &statement, const QSqlDatabas
 
     const QRegularExpressionMatch match = selectListExpression().match(statement.toUpper());
     if (match.hasMatch() && match.captured(1) != selectList(previousStatement))
-        readColumnKinds(statement, db);
+        readColumnKinds(statement, run.record(), db);
 
-    QSqlQueryModel::setQuery(statement, db);
+    QSqlQueryModel::setQuery(run);
     fetchAll();
 }
 
-void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSqlDatabase &db)
+void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSqlRecord &record,
+                                            const QSqlDatabase &db)
 {
     columns.clear();
     boolColumns.clear();
@@ -86,13 +89,8 @@ void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSql
     lookupColumns.clear();
     lookupMaps.clear();
 
-    {
-        QSqlQuery result(db);
-        result.exec(statement);
-        const QSqlRecord record = result.record();
-        for (int i = 0; i < record.count(); ++i)
-            columns.append(record.fieldName(i).toUpper());
-    }
+    for (int i = 0; i < record.count(); ++i)
+        columns.append(record.fieldName(i).toUpper());
 
     static const QRegularExpression fromExpression(QStringLiteral("FROM\\s([\\w,]+)"));
     const QRegularExpressionMatch from = fromExpression.match(statement.toUpper());
@@ -104,6 +102,7 @@ void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSql
         QStringLiteral("\\((.+)\\)"), QRegularExpression::DotMatchesEverythingOption);
 
     QSqlQuery master(db);
+    master.setForwardOnly(true);
     if (!master.exec(QStringLiteral("SELECT * from sqlite_master")))
         return;
     while (master.next()) {

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -163,7 +164,10 @@ protected:
 
 private:
     void reportFailure(const QString &message, const QModelIndex &index);
-    void readColumnKinds(const QString &statement, const QSqlDatabase &db);
+    // Column names from the record of the statement's own run; kinds from
+    // the declarations of the tables it reads.
+    void readColumnKinds(const QString &statement, const QSqlRecord &record,
+                         const QSqlDatabase &db);
     void fetchAll();
     QVariant cellValue(const QModelIndex &index) const;
 

@@ -207,17 +207,37 @@ void Einstellungen::journalSchreiben(const QString &sql)
     file.write(text.toLocal8Bit());
 }
 
+namespace {
+
+// The ids 1 to 100000 counted inside the database, in ascending order: five
+// nested loops over the ten digits, the first the outermost.
+const QString poolIds = QStringLiteral(
+        "WITH d(x) AS (VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)) "
+        "SELECT 1 + a.x * 10000 + b.x * 1000 + c.x * 100 + e.x * 10 + f.x "
+        "FROM d a CROSS JOIN d b CROSS JOIN d c CROSS JOIN d e CROSS JOIN d f");
+
+// Writing the pool's 100000 rows costs more than opening and listing a large
+// database, and most sessions never ask for a new id. So an open sets up the
+// pool as a view with the same ids, and the first lookup turns it into the
+// table that makes every lookup one indexed query.
+void idPoolFuellen(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT type FROM sqlite_temp_master WHERE name='seqidxs'"))
+        || !query.next() || query.value(0).toString() != QLatin1String("view"))
+        return;
+    query.finish();
+    query.exec(QStringLiteral("DROP VIEW temp.seqidxs"));
+    query.exec(QStringLiteral("CREATE TEMP TABLE seqidxs (id INTEGER PRIMARY KEY ASC)"));
+    query.exec(QStringLiteral("INSERT INTO seqidxs ") + poolIds);
+}
+
+} // namespace
+
 void Einstellungen::idPoolAnlegen(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE TEMP TABLE seqidxs (id INTEGER PRIMARY KEY ASC)"));
-    // 1000 statements of 100 rows each: far quicker than 100000 single rows.
-    for (int k = 0; k < 1000; ++k) {
-        QString values = QStringLiteral("(%1)").arg(100 * k + 1);
-        for (int id = 100 * k + 2; id <= 100 * k + 100; ++id)
-            values += QStringLiteral(",(%1)").arg(id);
-        query.exec(QStringLiteral("INSERT INTO seqidxs VALUES %1").arg(values));
-    }
+    query.exec(QStringLiteral("CREATE TEMP VIEW seqidxs(id) AS ") + poolIds);
 }
 
 // A deleted value row's id stays taken while derived rows or groups still
@@ -246,6 +266,7 @@ int Einstellungen::freieId(const QString &tabelle, const QString &idSpalte, cons
         else if (tabelle.compare(QLatin1String("Geraete"), Qt::CaseInsensitive) == 0)
             extra = QStringLiteral(" AND seqidxs.id>=%1").arg(von.first);
     }
+    idPoolFuellen(db);
     if (tabelle.compare(QLatin1String("Werte"), Qt::CaseInsensitive) == 0)
         extra += nochBenannteWerteIds(db);
     QSqlQuery query(db);

@@ -32,7 +32,8 @@ public:
     // row does not exist.
     int datensatzDuplizieren(const QString &tabelle, const QString &idSpalte, int id,
                              const QSqlDatabase &db, QString *fehler = nullptr);
-    // Creates the temporary table seqidxs with the ids 1 to 100000 on db.
+    // Creates the temporary id pool seqidxs with the ids 1 to 100000 on db:
+    // a view, which the first freieId() on db turns into a table.
     static void idPoolAnlegen(const QSqlDatabase &db);
     // A column list that begins with the fixed columns (compared without
     // regard to case) as it is; any other with them put first, once.

@@ -1,14 +1,15 @@
 #include "geraetemodel.h"
 
 #include "einstellungen.h"
+#include "sqliteabfrage.h"
 #include "sqltext.h"
 
-#include <algorithm>
 
 #include <QDebug>
 #include <QHash>
 #include <QMimeData>
 #include <QSqlQuery>
+#include <QVector>
 
 namespace {
 
@@ -92,33 +93,46 @@ void GeraeteModel::updateWerteIds()
     // The shown id of each row, so that a pending edit of column 0 counts; the
     // new-record row yields 0.
     const int rows = rowCount();
-    QList<int> geraete;
+    QVector<int> geraete;
     geraete.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        geraete.append(data(index(row, 0), Qt::DisplayRole).toInt());
-
-    // One statement per batch of appliances rather than one per row: without
-    // an index on Werte.Geraet every statement scans the whole table. Within
-    // an appliance the ids come in the order the database returns them.
-    QList<int> offen = geraete;
-    std::sort(offen.begin(), offen.end());
-    offen.erase(std::unique(offen.begin(), offen.end()), offen.end());
-    const QString muster = likePattern(Einstellungen::instance()->filterWerte);
-    QHash<int, QStringList> werteIds;
-    QSqlQuery query(database());
-    const int batch = 500;
-    for (int start = 0; start < offen.size(); start += batch) {
-        const QString ids = joinIds(offen.mid(start, batch)).replace(QLatin1Char('#'),
-                                                                    QLatin1Char(','));
-        if (!query.exec(fillSql(QStringLiteral("SELECT Geraet, werteid FROM werte WHERE Geraet "
-                                               "IN (%1) AND Bemerkung LIKE %2"),
-                                { ids, muster })))
-            continue;
-        while (query.next())
-            werteIds[query.value(0).toInt()].append(query.value(1).toString());
+    // Per appliance its "#"-joined ids and how many (an id may be empty text).
+    struct Liste
+    {
+        QString text;
+        int anzahl = 0;
+    };
+    QHash<int, Liste> werteIds;
+    werteIds.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        const int id = data(index(row, 0), Qt::DisplayRole).toInt();
+        geraete.append(id);
+        werteIds.insert(id, Liste());
     }
+
+    // One pass over Werte for all rows: without an index on Werte.Geraet a
+    // statement per appliance, or per batch of them, scans the whole table
+    // each time. The pass reads the rows in the table's order, the order in
+    // which a statement per appliance returns them too.
+    if (!werteIds.isEmpty()) {
+        const QString sql = fillSql(
+                QStringLiteral("SELECT Geraet, werteid FROM werte WHERE Bemerkung LIKE %1"),
+                { likePattern(Einstellungen::instance()->filterWerte) });
+        SqliteAbfrage query(database(), sql);
+        while (query.next()) {
+            int geraet = 0;
+            if (!query.ganzeZahl(0, &geraet))
+                continue;
+            const auto liste = werteIds.find(geraet);
+            if (liste == werteIds.end())
+                continue;
+            if (liste->anzahl++ > 0)
+                liste->text.append(QLatin1Char('#'));
+            query.textAnhaengen(1, liste->text);
+        }
+    }
+    werteIdListen.reserve(rows);
     for (int id : qAsConst(geraete))
-        werteIdListen.append(werteIds.value(id).join(QLatin1Char('#')));
+        werteIdListen.append(werteIds.value(id).text);
 }
 
 int GeraeteModel::rowCount(const QModelIndex &parent) const

@@ -1,0 +1,100 @@
+#include "sqliteabfrage.h"
+
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <cmath>
+#include <limits>
+
+#include <sqlite3.h>
+
+namespace {
+
+sqlite3 *handleVon(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+} // namespace
+
+SqliteAbfrage::SqliteAbfrage(const QSqlDatabase &db, const QString &sql)
+{
+    sqlite3 *handle = handleVon(db);
+    if (!handle)
+        return;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, utf8.constData(), utf8.size(), &m_stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+SqliteAbfrage::~SqliteAbfrage()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool SqliteAbfrage::next()
+{
+    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+}
+
+bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
+{
+    qint64 ganz = 0;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        ganz = sqlite3_column_int64(m_stmt, column);
+        break;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(m_stmt, column);
+        if (d != std::floor(d) || d < std::numeric_limits<int>::min()
+            || d > std::numeric_limits<int>::max())
+            return false;
+        ganz = qint64(d);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (ganz < std::numeric_limits<int>::min() || ganz > std::numeric_limits<int>::max())
+        return false;
+    *zahl = int(ganz);
+    return true;
+}
+
+void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER: {
+        // Digits straight into the target: no text object per value.
+        const qint64 zahl = sqlite3_column_int64(m_stmt, column);
+        quint64 rest = zahl < 0 ? 0 - quint64(zahl) : quint64(zahl);
+        QChar ziffern[24];
+        int anfang = 24;
+        do {
+            ziffern[--anfang] = QChar(ushort('0' + rest % 10));
+            rest /= 10;
+        } while (rest > 0);
+        if (zahl < 0)
+            ziffern[--anfang] = QLatin1Char('-');
+        ziel.append(ziffern + anfang, 24 - anfang);
+        break;
+    }
+    case SQLITE_FLOAT:
+        ziel.append(QVariant(sqlite3_column_double(m_stmt, column)).toString());
+        break;
+    case SQLITE_NULL:
+        break;
+    default: {
+        const auto *chars = static_cast<const ushort *>(sqlite3_column_text16(m_stmt, column));
+        const int bytes = sqlite3_column_bytes16(m_stmt, column);
+        ziel.append(QString::fromUtf16(chars, bytes / int(sizeof(ushort))));
+    }
+    }
+}
