@@ -153,11 +153,11 @@ import_file() {
 }
 
 figure_import() {
-    local file prog shell=() i t0 t1 s scratch="$work/import.glo"
+    local file prog=() shell=() i t0 t1 s p scratch="$work/import.glo"
     file=$(import_file)
     printf '.separator "|"\n.import %s WAERMEDB\n' "$file" > "$work/import.sql"
     for ((i = 0; i < runs; i++)); do
-        prog=$("$bench" import "$file" 2>/dev/null)
+        prog+=("$("$bench" import "$file" 2>/dev/null)")
         rm -f "$scratch"
         t0=$(now_us)
         sqlite3 -batch -bail "$scratch" < "$work/import.sql" > /dev/null
@@ -166,18 +166,14 @@ figure_import() {
     done
     rm -f "$scratch"
     s=$(printf '%s\n' "${shell[@]}" | median)
-    if [ "$prog" = "not built" ]; then
-        row "import of 100,000 \"|\" rows, rows/s" "text file" "not built" "$s" "-" ">= 0.5"
-    else
-        p=$(echo "$prog" | median)
-        row "import of 100,000 \"|\" rows, rows/s" "text file" "$p" "$s" "$(ratio "$p" "$s")" ">= 0.5"
-    fi
+    p=$(printf '%s\n' "${prog[@]}" | median)
+    row "import of 100,000 \"|\" rows, rows/s" "text file" "$p" "$s" "$(ratio "$p" "$s")" ">= 0.5"
 }
 
 # ---- update extract of manufacturer 58 --------------------------------------
 
 figure_extract() {
-    local db prog shell=() i start s p
+    local db prog=() shell=() i start s p
     db=$(database 1)
     cat > "$work/extract.sql" <<EOF
 .output $work/extract_out.sql
@@ -188,16 +184,12 @@ Select * From Werte WHERE NOT coalesce(hand,0) AND Geraet IN (SELECT TirsoId FRO
 EOF
     start=$(start_ms "$db")
     for ((i = 0; i < runs; i++)); do
-        prog=$("$bench" extract "$db" 2>/dev/null)
+        prog+=("$("$bench" extract "$db" 2>/dev/null)")
         shell+=("$(shell_ms "$db" "$work/extract.sql")")
     done
     s=$(minus "$(printf '%s\n' "${shell[@]}" | median)" "$start")
-    if [ "$prog" = "not built" ]; then
-        row "update extract of 58, ms" "scale 1" "not built" "$s" "-" "<= 1.3"
-    else
-        p=$(echo "$prog" | median)
-        row "update extract of 58, ms" "scale 1" "$p" "$s" "$(ratio "$p" "$s")" "<= 1.3"
-    fi
+    p=$(printf '%s\n' "${prog[@]}" | median)
+    row "update extract of 58, ms" "scale 1" "$p" "$s" "$(ratio "$p" "$s")" "<= 1.3"
 }
 
 # ---- run --------------------------------------------------------------------

@@ -15,7 +15,9 @@
 // alone (the rest is the window's painting) on standard error.
 #include "editablesqlquerymodel.h"
 #include "einstellungen.h"
+#include "herstellerupdate.h"
 #include "mainwindow.h"
+#include "tabellenimport.h"
 #include "wertemodel.h"
 
 #include <QAbstractEventDispatcher>
@@ -214,23 +216,54 @@ int bearbeitungsAnweisungen(const QString &db)
     return 0;
 }
 
-// ---- Figures whose program side is still to be filled in -------------------
+// ---- Import and update extract ----------------------------------------------
 
-// NOT BUILT: the import of a "|" table through the import class. Fill in
-// once the import is merged: import the file into a scratch Sentrox
-// database and print the rows per second.
-int importieren(const QString &)
+// Imports the "|" table into a scratch Sentrox database as the import dialog
+// does (its table named after the file) and prints the rows per second.
+int importieren(const QString &datei)
 {
-    std::printf("not built\n");
+    QTemporaryDir ordner;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                QStringLiteral("SentroxDB"));
+    db.setDatabaseName(ordner.filePath(QStringLiteral("korvat3.glo")));
+    if (!db.open())
+        return 1;
+    TabellenImport import(db);
+    QElapsedTimer timer;
+    timer.start();
+    const TabellenImport::Ergebnis ergebnis =
+            import.dateiImportieren(datei, QStringLiteral("WAERMEDB"));
+    const double sekunden = timer.nsecsElapsed() / 1e9;
+    if (ergebnis != TabellenImport::Importiert || import.anzahl() == 0) {
+        std::fprintf(stderr, "Import fehlgeschlagen (%d)\n", int(ergebnis));
+        return 1;
+    }
+    std::printf("%.0f\n", import.anzahl() / sekunden);
     return 0;
 }
 
-// NOT BUILT: the update extract of manufacturer 58 through the extract class.
-// Fill in once the extract is merged: run it on a copy of the database and
-// print the milliseconds.
-int extrahieren(const QString &)
+// The update extract of manufacturer 58 from the database file, written into
+// a scratch folder; prints the milliseconds.
+int extrahieren(const QString &datei)
 {
-    std::printf("not built\n");
+    wieBeimStart(true);
+    // The generated database holds about 41,000 value rows of manufacturer
+    // 58, far more than its range of 5,001 value ids can take. For the
+    // measurement its value range starts at 1, so that the rows above the
+    // range move down into free ids: the extract's costly path.
+    Einstellungen::instance()->idBereichVon[58].second = 1;
+    QTemporaryDir ordner;
+    HerstellerUpdate update(ordner.filePath(QStringLiteral("korvatDB3.glo")), 58,
+                            QStringLiteral("Hersteller_58"));
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = update.einlesen(datei);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", qPrintable(update.fehler()));
+        return 1;
+    }
+    std::printf("%.3f\n", ms);
     return 0;
 }
 

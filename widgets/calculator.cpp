@@ -197,28 +197,29 @@ bool Calculator::applyPending(double rightOperand, const QString &pendingOperato
     return true;
 }
 
-bool Calculator::finishMultiplication(double &operand)
+std::optional<double> Calculator::finishMultiplication(double operand)
 {
     if (pendingMulOp.isEmpty())
-        return true;
+        return operand;
     if (!applyPending(operand, pendingMulOp)) {
         showError();
-        return false;
+        return std::nullopt;
     }
-    operand = runningProduct;
+    const double product = runningProduct;
     runningProduct = 0;
     pendingMulOp.clear();
-    return true;
+    return product;
 }
 
 void Calculator::additiveOperatorClicked()
 {
     const QString clickedOperator =
             sender() == keys[22] ? QStringLiteral("-") : QStringLiteral("+");
-    double operand = displayValue();
     const bool multiplied = !pendingMulOp.isEmpty();
-    if (!finishMultiplication(operand))
+    const std::optional<double> ergebnis = finishMultiplication(displayValue());
+    if (!ergebnis)
         return;
+    const double operand = *ergebnis;
     if (multiplied)
         display(operand);
     if (!pendingAddOp.isEmpty()) {
@@ -254,9 +255,10 @@ void Calculator::multiplicativeOperatorClicked()
 
 void Calculator::equalClicked()
 {
-    double operand = displayValue();
-    if (!finishMultiplication(operand))
+    const std::optional<double> ergebnis = finishMultiplication(displayValue());
+    if (!ergebnis)
         return;
+    const double operand = *ergebnis;
     if (!pendingAddOp.isEmpty()) {
         if (!applyPending(operand, pendingAddOp)) {
             showError();

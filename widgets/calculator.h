@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
 #include <QKeySequence>
 #include <QString>
@@ -45,9 +47,9 @@ private:
                     const QKeySequence &key3 = QKeySequence());
     void showError();
     bool applyPending(double rightOperand, const QString &pendingOperator);
-    // A pending multiplication or division applied to operand, which then
-    // holds the product; false (after the error display) on a division by 0.
-    bool finishMultiplication(double &operand);
+    // operand with a pending multiplication or division applied to it; none
+    // (after the error display) on a division by 0.
+    std::optional<double> finishMultiplication(double operand);
     double displayValue() const;
     void display(double value);
 
