@@ -147,8 +147,9 @@ void TestStartup::emptyFileFallsBackToSetting()
     QTRY_VERIFY_WITH_TIMEOUT(
             QFileInfo::exists(gespeichert.folder() + QStringLiteral("/korvat3.glo")), 10000);
     QVERIFY2(p.prozess.state() == QProcess::Running, qPrintable(p.ausgabe()));
-    QVERIFY2(p.ausgabe().contains(QStringLiteral("keine Produktdatenbank")),
-             qPrintable(p.ausgabe()));
+    // The log line may still be on its way through the pipe.
+    QTRY_VERIFY2_WITH_TIMEOUT(p.ausgabe().contains(QStringLiteral("keine Produktdatenbank")),
+                              qPrintable(p.ausgabe()), 10000);
     QCOMPARE(QFileInfo(leer).size(), 0);
     QCOMPARE(QDir(leerOrdner.path()).entryList(QDir::Files), QStringList { "leer.glo" });
 }
