@@ -2,6 +2,7 @@
 #include "herstellerupdate.h"
 #include "mainwindow.h"
 #include "sqliteshell.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -598,51 +599,17 @@ void TestHerstellerUpdate::shellIsFound()
         QCOMPARE(gefunden, QString());
 }
 
-namespace {
-
-struct Fenster
-{
-    std::unique_ptr<MainWindow> w { new MainWindow };
-    QStringList warnungen;
-    QStringList startOrdner;
-    QString antwort;
-
-    Fenster()
-    {
-        w->warnungZeigen = [this](const QString &titel, const QString &text) {
-            warnungen.append(titel + QStringLiteral("|") + text);
-        };
-        w->updateDateiWaehlen = [this](const QString &ordner) {
-            startOrdner.append(ordner);
-            return antwort;
-        };
-    }
-    QAction *aktion(const QString &text) const
-    {
-        for (QMenu *menu : w->findChildren<QMenu *>()) {
-            if (menu->title() != QStringLiteral("Hersteller Updates"))
-                continue;
-            for (QAction *a : menu->actions())
-                if (a->text() == text)
-                    return a;
-        }
-        return nullptr;
-    }
-};
-
-} // namespace
-
 void TestHerstellerUpdate::actionWritesExtractOfPickedFile()
 {
-    Fenster f;
+    TestFenster f;
     QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
     const int vorher = Einstellungen::instance()->herstellerId;
-    QAction *aktion = f.aktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
+    QAction *aktion = f.updateAktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
     QVERIFY(aktion);
-    f.antwort = gewaehlteDatei();
+    f.updateAntwort = gewaehlteDatei();
     aktion->trigger();
     QCOMPARE(f.warnungen, QStringList());
-    QCOMPARE(f.startOrdner, QStringList { QFileInfo(fixture->path()).absolutePath() });
+    QCOMPARE(f.updateStartOrdner, QStringList { QFileInfo(fixture->path()).absolutePath() });
     const QStringList dateien
             = QDir(fixture->folder()).entryList({ QStringLiteral("Ofenbau_Nord_GmbH_*.sql") });
     QCOMPARE(dateien.size(), 1);
@@ -655,16 +622,16 @@ void TestHerstellerUpdate::actionWritesExtractOfPickedFile()
 
 void TestHerstellerUpdate::actionCancelWritesNothing()
 {
-    Fenster f;
+    TestFenster f;
     QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
     const QStringList vorher
             = QDir(fixture->folder())
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     const QByteArray inhalt = lesen(fixture->path());
-    QAction *aktion = f.aktion(QStringLiteral("Update vom Kaminwerk_S\u00fcd einlesen"));
+    QAction *aktion = f.updateAktion(QStringLiteral("Update vom Kaminwerk_S\u00fcd einlesen"));
     QVERIFY(aktion);
     aktion->trigger();
-    QCOMPARE(f.startOrdner.size(), 1);
+    QCOMPARE(f.updateStartOrdner.size(), 1);
     QCOMPARE(f.warnungen, QStringList());
     QCOMPARE(QDir(fixture->folder())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -674,12 +641,12 @@ void TestHerstellerUpdate::actionCancelWritesNothing()
 
 void TestHerstellerUpdate::actionShowsFailure()
 {
-    Fenster f;
+    TestFenster f;
     QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
     const int vorher = Einstellungen::instance()->herstellerId;
-    QAction *aktion = f.aktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
+    QAction *aktion = f.updateAktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
     QVERIFY(aktion);
-    f.antwort = ablage->filePath(QStringLiteral("gibtsnicht.glo"));
+    f.updateAntwort = ablage->filePath(QStringLiteral("gibtsnicht.glo"));
     aktion->trigger();
     QCOMPARE(f.warnungen,
              QStringList { QStringLiteral("Fehler|Datenbankdatei kann nicht geöffnet werden") });

@@ -75,6 +75,22 @@ Einstellungen *freshEinstellungen()
     return Einstellungen::instance();
 }
 
+Einstellungen *freshEinzelHersteller(int herstellerId)
+{
+    Einstellungen *e = freshEinstellungen();
+    e->einzelHerstellerModus = true;
+    e->herstellerId = herstellerId;
+    return e;
+}
+
+void closeConnections()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
 FixtureDatabase::FixtureDatabase()
     : m_path(m_dir.filePath(QStringLiteral("korvatDB3.glo")))
 {

@@ -20,6 +20,12 @@ QString settingsFolder();
 // Empties the redirected settings and builds Einstellungen anew from them.
 Einstellungen *freshEinstellungen();
 
+// Fresh settings as a start in single-manufacturer mode on one manufacturer.
+Einstellungen *freshEinzelHersteller(int herstellerId = 58);
+
+// Closes and removes every database connection, as between two tests.
+void closeConnections();
+
 // Creates a fresh copy of the fixture database in its own temporary folder
 // and opens it on the connection "Korvat" (replacing an earlier one), with the
 // id pool and the attachment cache as an open sets them up. Returns the path.
