@@ -132,17 +132,12 @@ private:
 
 void TestDatensatzformulare::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
 }
 
 void TestDatensatzformulare::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestDatensatzformulare::rasterRegel_data()

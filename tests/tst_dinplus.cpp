@@ -92,10 +92,7 @@ void TestDinplus::init()
 
 void TestDinplus::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestDinplus::oeffnen(TestFenster &f, const TestSupport::FixtureDatabase &fx)

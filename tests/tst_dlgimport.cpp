@@ -167,10 +167,7 @@ void TestDlgImport::init()
 
 void TestDlgImport::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestDlgImport::sentroxOeffnen()

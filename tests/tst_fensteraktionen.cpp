@@ -48,18 +48,13 @@ void TestFensteraktionen::initTestCase()
 
 void TestFensteraktionen::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
 }
 
 void TestFensteraktionen::cleanup()
 {
     QApplication::setFont(m_schrift);
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestFensteraktionen::schriftWirdGespeichertUndAngewendet()

@@ -112,17 +112,12 @@ private slots:
 
 void TestSicherung::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
 }
 
 void TestSicherung::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestSicherung::vorschlag_data()
