@@ -123,7 +123,7 @@ void TestDatenbankOeffnen::lockedDatabaseIsReportedAsLocked()
     QVERIFY(!fehler.text().contains(QStringLiteral("keine SQLite-Datenbank")));
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("Korvat")));
     // Once the other program lets go, the file opens.
-    QCOMPARE(f->openDataBase(path).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(path));
 }
 
 void TestDatenbankOeffnen::startUpOffersAnotherFileForAnEmptyOne()

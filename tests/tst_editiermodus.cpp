@@ -164,7 +164,7 @@ void TestEditiermodus::shortcutCyclesThroughModes()
 void TestEditiermodus::browseModeOpensNoEditor()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
     f.modusSetzen(Modus(0));
@@ -186,7 +186,7 @@ void TestEditiermodus::browseModeOpensNoEditor()
 void TestEditiermodus::immediateModeTogglesYesNoOnClick()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
     QTableView *werte = f.tabelle("tableAGWerte");
@@ -253,7 +253,7 @@ void TestEditiermodus::hidingGroupPaneClearsGroupMarks()
 {
     Einstellungen::instance()->einzelHerstellerModus = false;
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     auto *hersteller = f.tabelle("tableHersteller");
     hersteller->selectionModel()->setCurrentIndex(hersteller->model()->index(2, 1),
                                                   QItemSelectionModel::ClearAndSelect);

@@ -95,7 +95,7 @@ void TestFensteraktionen::schriftPasstHerstellerlisteAn()
     Einstellungen::instance()->einzelHerstellerModus = false;
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     auto *liste = f.kind<QTableView>("tableHersteller");
     const int vorher = liste->width();
 
@@ -116,7 +116,7 @@ void TestFensteraktionen::altGeraeteZweimalUmschalten()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     auto *aktion = f.kind<QAction>("actionAltGeraeteAnzeigen");
     auto *tabelle = f.kind<QTableView>("tableGeraete");
     const QList<int> alle = { 25000, 25001, 25002, 100, 0 };

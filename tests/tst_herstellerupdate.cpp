@@ -91,6 +91,12 @@ const QStringList ausgangsZeilen = {
                    "(70008, 25001, 'W70008', 0, 1)"),
 };
 
+// Value rows on every id from 70009 up to 100000 not taken yet.
+const QString werteBisHunderttausend = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE i<100000) "
+        "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
+        "WHERE i NOT IN (80000, 80001);");
+
 } // namespace
 
 class TestHerstellerUpdate : public QObject
@@ -336,13 +342,7 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
         QVERIFY(schreiben(produkt->filePath(QStringLiteral("sqlite3")), "#!/bin/sh\nexit 3\n",
                           true));
     } else if (fall == QLatin1String("voll")) {
-        QVERIFY(shell(
-                { quelle,
-                  QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE "
-                          "i<100000) "
-                          "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
-                          "WHERE i NOT IN (80000, 80001);") }));
+        QVERIFY(shell({ quelle, werteBisHunderttausend }));
     }
     const QByteArray vorher = lesen(quelle);
     QVERIFY(!vorher.isEmpty());
@@ -516,13 +516,7 @@ void TestHerstellerUpdate::failuresAreReportedAndLeaveNoExtract()
                                        "INSERT INTO Geraete (TirsoId, HRSTID, hand) SELECT i, 58, "
                                        "0 FROM n WHERE i<>30000;") }));
     } else if (fall == QLatin1String("wertevoll")) {
-        QVERIFY(shell(
-                { quelle,
-                  QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE "
-                          "i<100000) "
-                          "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
-                          "WHERE i NOT IN (80000, 80001);") }));
+        QVERIFY(shell({ quelle, werteBisHunderttausend }));
     }
 
     update = std::make_unique<HerstellerUpdate>(dbPfad, 58, QStringLiteral("Ofenbau_Nord_GmbH"));
@@ -602,7 +596,7 @@ void TestHerstellerUpdate::shellIsFound()
 void TestHerstellerUpdate::actionWritesExtractOfPickedFile()
 {
     TestFenster f;
-    QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     const int vorher = Einstellungen::instance()->herstellerId;
     QAction *aktion = f.updateAktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
     QVERIFY(aktion);
@@ -623,7 +617,7 @@ void TestHerstellerUpdate::actionWritesExtractOfPickedFile()
 void TestHerstellerUpdate::actionCancelWritesNothing()
 {
     TestFenster f;
-    QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     const QStringList vorher
             = QDir(fixture->folder())
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -642,7 +636,7 @@ void TestHerstellerUpdate::actionCancelWritesNothing()
 void TestHerstellerUpdate::actionShowsFailure()
 {
     TestFenster f;
-    QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     const int vorher = Einstellungen::instance()->herstellerId;
     QAction *aktion = f.updateAktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
     QVERIFY(aktion);

@@ -258,7 +258,7 @@ void TestSicherung::aktionSchlaegtDatiertenNamenVor()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QDate vorher = QDate::currentDate();
     f.kind<QAction>("actionSicherungErstellen")->trigger();
     const QDate nachher = QDate::currentDate();
@@ -275,7 +275,7 @@ void TestSicherung::aktionKopiertDatenbank()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QString ziel = fx.folder() + "/sicherung.glo";
     f.sicherungsAntworten = QStringList({ ziel });
     f.kind<QAction>("actionSicherungErstellen")->trigger();
@@ -290,7 +290,7 @@ void TestSicherung::aktionAbbrechenKopiertNichts()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QStringList vorher = dateien(fx.folder());
     f.kind<QAction>("actionSicherungErstellen")->trigger();
     QCOMPARE(f.sicherungsVorschlaege.size(), 1);
@@ -303,7 +303,7 @@ void TestSicherung::aktionNichtLoeschbarFragtErneut()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QString gesperrt = fx.folder() + "/gesperrt.glo";
     QVERIFY(QDir(fx.folder()).mkpath("gesperrt.glo/inhalt"));
     const QString ziel = fx.folder() + "/zweiter.glo";
@@ -323,7 +323,7 @@ void TestSicherung::aktionLehntDatenbankSelbstAb()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QByteArray vorher = lesen(fx.path());
     const QString umweg = fx.folder() + "/./korvatDB3.glo";
     f.sicherungsAntworten = QStringList({ umweg });
@@ -347,7 +347,7 @@ void TestSicherung::aktionMeldetFehlgeschlageneKopie()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QString ziel = fx.folder() + "/fehlt/sicherung.glo";
     f.sicherungsAntworten = QStringList({ ziel, fx.folder() + "/nicht gefragt.glo" });
     f.kind<QAction>("actionSicherungErstellen")->trigger();
@@ -443,7 +443,7 @@ void TestSicherung::aktionPacktJournal()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QByteArray journal("DELETE FROM Werte WHERE WerteId=500;\n");
     QVERIFY(schreiben(fx.folder() + "/journal.sql", journal));
     QVERIFY(f.aufrufen("on_actionUpdate_vorbereiten_triggered"));

@@ -208,7 +208,7 @@ void TestSpaltensets::headerMenuEntries()
 void TestSpaltensets::headerMenuWithoutSets()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     Einstellungen::instance()->geraeteFelderList.clear();
     kopfmenueOeffnen(f.tabelle("tableGeraete"));
     QCOMPARE(f.menues, 1);
@@ -242,7 +242,7 @@ void TestSpaltensets::choosingSetChangesColumns()
     sets.append(QStringLiteral("Schmal & kurz#") + neu);
 
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     QTableView *view = f.tabelle(tabelle);
     QCOMPARE(spalten(view).join(QLatin1Char(',')), vorher);
 
@@ -277,7 +277,7 @@ void TestSpaltensets::choosingSetWithoutIdColumnsKeepsThemFirst()
     e->werteFelderList.append(QStringLiteral("Ohne Id#BEMERKUNG,TW"));
 
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     QTableView *view = f.tabelle("tableAGWerte");
     f.wahl = QStringLiteral("Ohne Id");
     kopfmenueOeffnen(view);
@@ -292,7 +292,7 @@ void TestSpaltensets::choosingCurrentSetQueriesNothing()
     Einstellungen *e = Einstellungen::instance();
     e->geraeteFelderList.append(QStringLiteral("Doppelt#") + e->geraeteFelder);
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     QTableView *view = f.tabelle("tableGeraete");
     const int zeilen = view->model()->rowCount();
     QVERIFY(fixture->exec(QStringLiteral(
@@ -314,7 +314,7 @@ void TestSpaltensets::choosingCurrentSetQueriesNothing()
 void TestSpaltensets::customiseFromHeaderMenu()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     const QString vorher = Einstellungen::instance()->werteFelder;
     f.wahl = QStringLiteral("&Kenndatenmaske anpassen");
     kopfmenueOeffnen(f.tabelle("tableAGWerte"));
@@ -352,7 +352,7 @@ void TestSpaltensets::customiseAcceptedStoresAndRefreshes()
     const QString felderKey = geraete ? "geraeteFelder" : "werteFelder";
 
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     f.maskenArbeit = [&](dlgViewCustomise *d) {
         // The current set is chosen; its hidden field goes to the end of
         // the visible ones.
@@ -384,7 +384,7 @@ void TestSpaltensets::customiseCancelledChangesNothing()
     const QString vorher = e->geraeteFelder;
     const QStringList setsVorher = e->geraeteFelderList;
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     f.maskenArbeit = [](dlgViewCustomise *d) {
         d->listWidget->item(0)->setText(QStringLiteral("Umbenannt"));
         const QAbstractItemModel *m = d->listView->model();

@@ -150,8 +150,7 @@ std::unique_ptr<Fenster> TestSuchleisten::oeffnen(bool einzelHersteller)
     if (!einzelHersteller)
         e->herstellerId = -1;
     std::unique_ptr<Fenster> f(new Fenster);
-    if ((*f)->openDataBase(fixture->path()).type() != QSqlError::NoError)
-        qWarning("open failed");
+    f->oeffnen(fixture->path());
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QList>
 #include <QMenu>
+#include <QSqlError>
 #include <QStringList>
 #include <QTableView>
 #include <QtTest>
@@ -71,6 +72,17 @@ struct TestFenster
     TestFenster &operator=(const TestFenster &) = delete;
 
     MainWindow *operator->() const { return w.get(); }
+
+    // Opens a product database as the window does; false, with the error
+    // as a warning, when that fails.
+    bool oeffnen(const QString &pfad) const
+    {
+        const QSqlError fehler = w->openDataBase(pfad);
+        if (fehler.type() == QSqlError::NoError)
+            return true;
+        qWarning("open failed: %s", qPrintable(fehler.text()));
+        return false;
+    }
 
     template<typename T>
     T *kind(const QString &name) const
