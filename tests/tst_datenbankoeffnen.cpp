@@ -70,10 +70,7 @@ void TestDatenbankOeffnen::noProductDatabase()
     QFETCH(QString, fehlend);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("korvatDB3.glo"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    QVERIFY(TestSupport::dateiSchreiben(path));
     if (!schema.isEmpty()) {
         QProcess shell;
         shell.start(TestSupport::sqliteShell(), { path, schema });
@@ -131,10 +128,7 @@ void TestDatenbankOeffnen::startUpOffersAnotherFileForAnEmptyOne()
     TestSupport::FixtureDatabase fx;
     QTemporaryDir dir;
     const QString leer = dir.filePath(QStringLiteral("leer.glo"));
-    {
-        QFile file(leer);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    QVERIFY(TestSupport::dateiSchreiben(leer));
     QSettings().setValue(QStringLiteral("DBFile"), leer);
     TestFenster f;
     f.dialogAntwort = fx.path();

@@ -20,20 +20,14 @@
 
 namespace {
 
-QByteArray lesen(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::dateiLesen;
 
 bool schreiben(const QString &path, const QByteArray &inhalt, bool ausfuehrbar = false)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(inhalt) != inhalt.size())
+    if (!TestSupport::dateiSchreiben(path, inhalt))
         return false;
-    file.close();
     if (ausfuehrbar)
-        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
     return true;
 }
 
@@ -344,7 +338,7 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
     } else if (fall == QLatin1String("voll")) {
         QVERIFY(shell({ quelle, werteBisHunderttausend }));
     }
-    const QByteArray vorher = lesen(quelle);
+    const QByteArray vorher = dateiLesen(quelle);
     QVERIFY(!vorher.isEmpty());
     const QStringList dateienVorher = QDir(QFileInfo(quelle).absolutePath()).entryList(QDir::Files);
 
@@ -352,7 +346,7 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
     QCOMPARE(ok,
              fall == QLatin1String("plain") || fall == QLatin1String("save")
                      || fall == QLatin1String("open"));
-    QVERIFY(lesen(quelle) == vorher);
+    QVERIFY(dateiLesen(quelle) == vorher);
     nichtsUebrig();
     if (fall == QLatin1String("open")) {
         // Beside the open database only the extract appeared.
@@ -391,13 +385,13 @@ void TestHerstellerUpdate::walFileIsReadWhole()
                                           "VALUES (25010, 58, 'NurImLog', 0)")));
         QVERIFY(query.exec(QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, hand) "
                                           "VALUES (70020, 25010, 'LogWert', 0)")));
-        vorher = lesen(quelle);
-        const QByteArray logVorher = lesen(quelle + QStringLiteral("-wal"));
+        vorher = dateiLesen(quelle);
+        const QByteArray logVorher = dateiLesen(quelle + QStringLiteral("-wal"));
         QVERIFY(!logVorher.isEmpty());
 
         QVERIFY2(einlesen(quelle), qPrintable(update->fehler()));
-        QVERIFY(lesen(quelle) == vorher);
-        QVERIFY(lesen(quelle + QStringLiteral("-wal")) == logVorher);
+        QVERIFY(dateiLesen(quelle) == vorher);
+        QVERIFY(dateiLesen(quelle + QStringLiteral("-wal")) == logVorher);
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM Geraete WHERE TirsoId=25010")));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), 1);
@@ -539,7 +533,7 @@ void TestHerstellerUpdate::failedRunKeepsEarlierExtract()
                       "#!/bin/sh\ncat >/dev/null\nexit 1\n", true));
     QVERIFY(!einlesen(gewaehlteDatei()));
 #endif
-    QCOMPARE(lesen(frueher), QByteArray("-- frueherer Lauf\n"));
+    QCOMPARE(dateiLesen(frueher), QByteArray("-- frueherer Lauf\n"));
     QCOMPARE(sqlDateien(), QStringList { QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql") });
 }
 
@@ -548,7 +542,7 @@ void TestHerstellerUpdate::successReplacesEarlierExtract()
     const QString frueher = produkt->filePath(QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql"));
     QVERIFY(schreiben(frueher, "-- frueherer Lauf\n"));
     QVERIFY2(einlesen(gewaehlteDatei()), qPrintable(update->fehler()));
-    const QByteArray neu = lesen(frueher);
+    const QByteArray neu = dateiLesen(frueher);
     QVERIFY(!neu.contains("frueherer Lauf"));
     QVERIFY(neu.contains("INSERT INTO"));
     QCOMPARE(sqlDateien(), QStringList { QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql") });
@@ -621,7 +615,7 @@ void TestHerstellerUpdate::actionCancelWritesNothing()
     const QStringList vorher
             = QDir(fixture->folder())
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const QByteArray inhalt = lesen(fixture->path());
+    const QByteArray inhalt = dateiLesen(fixture->path());
     QAction *aktion = f.updateAktion(QStringLiteral("Update vom Kaminwerk_S\u00fcd einlesen"));
     QVERIFY(aktion);
     aktion->trigger();
@@ -630,7 +624,7 @@ void TestHerstellerUpdate::actionCancelWritesNothing()
     QCOMPARE(QDir(fixture->folder())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              vorher);
-    QVERIFY(lesen(fixture->path()) == inhalt);
+    QVERIFY(dateiLesen(fixture->path()) == inhalt);
 }
 
 void TestHerstellerUpdate::actionShowsFailure()

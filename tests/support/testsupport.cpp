@@ -83,6 +83,19 @@ Einstellungen *freshEinzelHersteller(int herstellerId)
     return e;
 }
 
+QByteArray dateiLesen(const QString &pfad)
+{
+    QFile file(pfad);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool dateiSchreiben(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile file(pfad);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(inhalt) == inhalt.size();
+}
+
 void closeConnections()
 {
     for (const QString &name : QSqlDatabase::connectionNames()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -49,6 +50,13 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+// The whole content of a file, empty when it cannot be read.
+QByteArray dateiLesen(const QString &pfad);
+
+// Writes the file anew with this content (none: an empty file); false when
+// that fails.
+bool dateiSchreiben(const QString &pfad, const QByteArray &inhalt = QByteArray());
 
 // The sqlite3 shell this machine has (used to build the fixture).
 QString sqliteShell();
