@@ -108,13 +108,7 @@ QVariant wert(const QString &sql)
     return q.value(0);
 }
 
-QStringList texte(const QAbstractItemModel *model, int column)
-{
-    QStringList result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, column).data().toString());
-    return result;
-}
+using TestSupport::texte;
 
 } // namespace
 

@@ -9,17 +9,7 @@
 #include <QTableView>
 #include <QtTest>
 
-namespace {
-
-QList<int> ids(const QAbstractItemModel *model)
-{
-    QList<int> result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, 0).data().toInt());
-    return result;
-}
-
-} // namespace
+using TestSupport::ids;
 
 class TestFensteraktionen : public QObject
 {

@@ -68,13 +68,7 @@ struct Fenster : TestFenster
     }
 };
 
-QList<int> ids(const QAbstractItemModel *model)
-{
-    QList<int> result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, 0).data().toInt());
-    return result;
-}
+using TestSupport::ids;
 
 QStringList &historie(const QString &feld)
 {

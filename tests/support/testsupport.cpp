@@ -2,6 +2,7 @@
 
 #include "einstellungen.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,22 @@ bool dateiSchreiben(const QString &pfad, const QByteArray &inhalt)
     QFile file(pfad);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
             && file.write(inhalt) == inhalt.size();
+}
+
+QList<int> ids(const QAbstractItemModel *model)
+{
+    QList<int> result;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        result.append(model->index(row, 0).data().toInt());
+    return result;
+}
+
+QStringList texte(const QAbstractItemModel *model, int column)
+{
+    QStringList result;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        result.append(model->index(row, column).data().toString());
+    return result;
 }
 
 void closeConnections()

@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class Einstellungen;
+class QAbstractItemModel;
 
 namespace TestSupport {
 
@@ -57,6 +60,13 @@ QByteArray dateiLesen(const QString &pfad);
 // Writes the file anew with this content (none: an empty file); false when
 // that fails.
 bool dateiSchreiben(const QString &pfad, const QByteArray &inhalt = QByteArray());
+
+// The record ids (column 0) of a model's rows, the new-record row as 0;
+// none for no model.
+QList<int> ids(const QAbstractItemModel *model);
+
+// The texts of one column of a model, every row; none for no model.
+QStringList texte(const QAbstractItemModel *model, int column);
 
 // The sqlite3 shell this machine has (used to build the fixture).
 QString sqliteShell();
