@@ -33,22 +33,8 @@ namespace {
 
 using Fenster = TestFenster;
 
-// The record ids (column 0) of a model's rows, the new-record row as 0.
-QList<int> ids(const QAbstractItemModel *model)
-{
-    QList<int> result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, 0).data().toInt());
-    return result;
-}
-
-QStringList texte(const QAbstractItemModel *model, int column)
-{
-    QStringList result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, column).data().toString());
-    return result;
-}
+using TestSupport::ids;
+using TestSupport::texte;
 
 void klicken(QTableView *view, int row, int column)
 {
