@@ -49,17 +49,13 @@ bool DinplusMarkierung::geraeteSetzen(EditableSqlQueryModel *geraete, int ausgen
 
 int DinplusMarkierung::geraetMarke(const QSqlDatabase &db, int geraetId, const QString &suchtext)
 {
-    const QStringList werte = { QString::number(geraetId), suchmuster(suchtext) };
-    const int alle = anzahl(
-            db, fillSql(QStringLiteral("SELECT count(*) FROM werte WHERE Geraet=%1 AND "
-                                       "Bemerkung LIKE %2"),
-                        werte));
+    const QString zaehlen = fillSql(
+            QStringLiteral("SELECT count(*) FROM werte WHERE Geraet=%1 AND Bemerkung LIKE %2"),
+            { QString::number(geraetId), suchmuster(suchtext) });
+    const int alle = anzahl(db, zaehlen);
     if (alle < 0)
         return 0;
-    const int markiert = anzahl(
-            db, fillSql(QStringLiteral("SELECT count(*) FROM werte WHERE Geraet=%1 AND "
-                                       "Bemerkung LIKE %2 AND dinplus=1"),
-                        werte));
+    const int markiert = anzahl(db, zaehlen + QStringLiteral(" AND dinplus=1"));
     if (markiert < 1)
         return 0;
     return markiert == alle ? 2 : 1;

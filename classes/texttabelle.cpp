@@ -40,6 +40,16 @@ bool istLeer(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
 }
 
+// Moves both ends of [p, ende) inwards past the characters that count as blank.
+template<typename Leer>
+void raenderUeberspringen(const char16_t *&p, const char16_t *&ende, Leer leer)
+{
+    while (p != ende && leer(*p))
+        ++p;
+    while (ende != p && leer(*(ende - 1)))
+        --ende;
+}
+
 // A field without double quote, its decimal comma read as the point: an
 // optional sign, digits with at most one point (one digit at least),
 // optionally "E" or "e" with an optional sign and digits. An integer that
@@ -51,10 +61,7 @@ QVariant zahl(QStringView feld, bool *wohlgeformt)
     *wohlgeformt = false;
     const char16_t *p = feld.utf16();
     const char16_t *ende = p + feld.size();
-    while (p != ende && istLeer(*p))
-        ++p;
-    while (ende != p && istLeer(*(ende - 1)))
-        --ende;
+    raenderUeberspringen(p, ende, istLeer);
     const char16_t *const anfang = p;
     bool negativ = false;
     if (p != ende && (*p == u'+' || *p == u'-'))
@@ -119,10 +126,7 @@ QVariant text(QStringView feld)
     const auto leerImLiteral = [](char16_t c) { return c == u'\'' || istLeer(c); };
     const char16_t *p = feld.utf16();
     const char16_t *ende = p + feld.size();
-    while (p != ende && leerImLiteral(*p))
-        ++p;
-    while (ende != p && leerImLiteral(*(ende - 1)))
-        --ende;
+    raenderUeberspringen(p, ende, leerImLiteral);
     if (ende - p < 2 || *p != u'"' || *(ende - 1) != u'"')
         return QVariant();
     ++p;

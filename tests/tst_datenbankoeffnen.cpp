@@ -1,5 +1,6 @@
 #include "einstellungen.h"
 #include "mainwindow.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -15,27 +16,6 @@
 #include <memory>
 
 namespace {
-
-// A window whose dialogs answer from the test instead of waiting for a user.
-struct Fenster
-{
-    std::unique_ptr<MainWindow> w;
-    QStringList warnungen;
-    int dialoge = 0;
-    QString dialogAntwort;
-
-    Fenster() : w(new MainWindow)
-    {
-        w->datenbankWaehlen = [this]() {
-            ++dialoge;
-            return dialogAntwort;
-        };
-        w->warnungZeigen = [this](const QString &titel, const QString &text) {
-            warnungen.append(titel + QStringLiteral("|") + text);
-        };
-    }
-    MainWindow *operator->() const { return w.get(); }
-};
 
 QByteArray inhalt(const QString &path)
 {
@@ -68,9 +48,7 @@ void TestDatenbankOeffnen::initTestCase()
 
 void TestDatenbankOeffnen::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
 }
 
 void TestDatenbankOeffnen::noProductDatabase_data()
@@ -92,10 +70,7 @@ void TestDatenbankOeffnen::noProductDatabase()
     QFETCH(QString, fehlend);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("korvatDB3.glo"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    QVERIFY(TestSupport::dateiSchreiben(path));
     if (!schema.isEmpty()) {
         QProcess shell;
         shell.start(TestSupport::sqliteShell(), { path, schema });
@@ -104,7 +79,7 @@ void TestDatenbankOeffnen::noProductDatabase()
     }
     const QByteArray vorher = inhalt(path);
 
-    Fenster f;
+    TestFenster f;
     const QSqlError fehler = f->openDataBase(path);
     QVERIFY(fehler.type() != QSqlError::NoError);
     QVERIFY2(fehler.text().contains(QStringLiteral("keine Produktdatenbank")),
@@ -132,7 +107,7 @@ void TestDatenbankOeffnen::lockedDatabaseIsReportedAsLocked()
         ausgabe += sperre.readAllStandardOutput();
     QVERIFY2(ausgabe.contains("gesperrt"), sperre.readAllStandardError().constData());
 
-    Fenster f;
+    TestFenster f;
     const QSqlError fehler = f->openDataBase(path);
     sperre.write("COMMIT;\n");
     sperre.closeWriteChannel();
@@ -145,7 +120,7 @@ void TestDatenbankOeffnen::lockedDatabaseIsReportedAsLocked()
     QVERIFY(!fehler.text().contains(QStringLiteral("keine SQLite-Datenbank")));
     QVERIFY(!QSqlDatabase::contains(QStringLiteral("Korvat")));
     // Once the other program lets go, the file opens.
-    QCOMPARE(f->openDataBase(path).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(path));
 }
 
 void TestDatenbankOeffnen::startUpOffersAnotherFileForAnEmptyOne()
@@ -153,12 +128,9 @@ void TestDatenbankOeffnen::startUpOffersAnotherFileForAnEmptyOne()
     TestSupport::FixtureDatabase fx;
     QTemporaryDir dir;
     const QString leer = dir.filePath(QStringLiteral("leer.glo"));
-    {
-        QFile file(leer);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    QVERIFY(TestSupport::dateiSchreiben(leer));
     QSettings().setValue(QStringLiteral("DBFile"), leer);
-    Fenster f;
+    TestFenster f;
     f.dialogAntwort = fx.path();
     f->addConnection();
     QCOMPARE(f.dialoge, 1);
@@ -173,7 +145,7 @@ void TestDatenbankOeffnen::unopenableSentroxKeepsTheProductDatabase()
     // A folder in the way stands for any reason the file cannot be made.
     QVERIFY(QDir(fx.folder()).mkdir(QStringLiteral("korvat3.glo")));
     QSettings().setValue(QStringLiteral("DBFile"), fx.path());
-    Fenster f;
+    TestFenster f;
     f.dialogAntwort = QStringLiteral("/gibt/es/nicht.glo");
     f->addConnection();
     QCOMPARE(f.dialoge, 0);

@@ -132,17 +132,12 @@ private:
 
 void TestDatensatzformulare::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
 }
 
 void TestDatensatzformulare::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestDatensatzformulare::rasterRegel_data()
@@ -195,7 +190,7 @@ void TestDatensatzformulare::rasterRegel()
     (geraete ? e->geraeteFelderList : e->werteFelderList) = sets;
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QVERIFY(f.aufrufen(geraete ? "rowHeaderGeraeteClicked" : "rowHeaderAGWerteClicked", 0));
 
     QGridLayout *grid = geraete ? geraeteRaster(f) : werteRaster(f);
@@ -211,7 +206,7 @@ void TestDatensatzformulare::editorenDesFormDelegates()
             QStringList({ "Form#WERTEID,GERAET,BEMERKUNG,BILDID,M,DBGESCH" });
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QVERIFY(f.aufrufen("rowHeaderAGWerteClicked", 0));
     QGridLayout *grid = werteRaster(f);
     QVERIFY(editor<QLineEdit>(grid, "BEMERKUNG"));
@@ -228,7 +223,7 @@ void TestDatensatzformulare::zeigtDenGeklicktenDatensatz()
             QStringList({ "Form#WERTEID,GERAET,BEMERKUNG,M,DBGESCH" });
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QAbstractItemModel *tabelle = werteTabelle(f)->model();
     QVERIFY(f.aufrufen("rowHeaderAGWerteClicked", zeileVon(tabelle, 70000)));
     QGridLayout *grid = werteRaster(f);
@@ -249,7 +244,7 @@ void TestDatensatzformulare::gleicherSatzBehaeltEditoren()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QVERIFY(f.aufrufen("rowHeaderGeraeteClicked", 0));
     QGridLayout *grid = geraeteRaster(f);
     const QList<QPointer<QWidget>> vorher = widgets(grid);
@@ -271,7 +266,7 @@ void TestDatensatzformulare::geaenderterSatzBautNeu()
     e->werteFelderList = QStringList({ "Form#WERTEID,GERAET,BEMERKUNG,DBGESCH,M" });
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QVERIFY(f.aufrufen("rowHeaderAGWerteClicked", 1));
     QGridLayout *grid = werteRaster(f);
     const QList<QPointer<QWidget>> vorher = widgets(grid);
@@ -302,7 +297,7 @@ void TestDatensatzformulare::neueZeileOeffnetNichts()
     QFETCH(int, zeile);
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QAbstractItemModel *model = f.kind<QTableView>(geraete ? "tableGeraete" : "tableAGWerte")->model();
     QCOMPARE(model->headerData(geraete ? 4 : 3, Qt::Vertical).toString(), QStringLiteral("*"));
     QCOMPARE(model->rowCount(), geraete ? 5 : 4);
@@ -318,7 +313,7 @@ void TestDatensatzformulare::aenderungImWerteformular()
             QStringList({ "Form#WERTEID,GERAET,BEMERKUNG,DBGESCH,M" });
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QAbstractItemModel *tabelle = werteTabelle(f)->model();
     QVERIFY(f.aufrufen("rowHeaderAGWerteClicked", zeileVon(tabelle, 70001)));
     QGridLayout *grid = werteRaster(f);
@@ -365,7 +360,7 @@ void TestDatensatzformulare::zurueck()
     QFETCH(QString, danach);
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QAbstractItemModel *model = f.kind<QTableView>(geraete ? "tableGeraete" : "tableAGWerte")->model();
     QCOMPARE(model->index(0, 2).data().toString(), vorher);
     QVERIFY(f.aufrufen(geraete ? "rowHeaderGeraeteClicked" : "rowHeaderAGWerteClicked", 0));
@@ -380,7 +375,7 @@ void TestDatensatzformulare::klickAufZeilenkopf()
     Einstellungen::instance()->werteFelderList = QStringList({ "Form#WERTEID,GERAET,BEMERKUNG" });
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
     QHeaderView *kopf = werteTabelle(f)->verticalHeader();
@@ -400,12 +395,12 @@ void TestDatensatzformulare::spaeteresOeffnenBautNeu()
     TestSupport::FixtureDatabase zweite;
     QVERIFY(zweite.exec("UPDATE Werte SET Bemerkung='Zweite Datei' WHERE WerteId=70000"));
     TestFenster f;
-    QCOMPARE(f->openDataBase(erste.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(erste.path()));
     QVERIFY(f.aufrufen("rowHeaderAGWerteClicked", zeileVon(werteTabelle(f)->model(), 70000)));
     QCOMPARE(editor<QLineEdit>(werteRaster(f), "BEMERKUNG")->text(), QStringLiteral("Nennlast"));
     QVERIFY(f.aufrufen("on_pbWerteShowTable_clicked"));
 
-    QCOMPARE(f->openDataBase(zweite.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(zweite.path()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(f.aufrufen("rowHeaderAGWerteClicked", zeileVon(werteTabelle(f)->model(), 70000)));
     QGridLayout *grid = werteRaster(f);

@@ -92,15 +92,12 @@ void TestDinplus::init()
 
 void TestDinplus::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestDinplus::oeffnen(TestFenster &f, const TestSupport::FixtureDatabase &fx)
 {
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     auto *hersteller = f.kind<QTableView>("tableHersteller");
     QAbstractItemModel *model = hersteller->model();
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -292,7 +289,7 @@ void TestDinplus::ohneJournalNurDieDatenbank()
     e->herstellerId = 58;
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     QVERIFY(f.aufrufen("headerGeraeteClicked", markenSpalte));
     for (int id : { 70000, 70001, 70002, 70003, 70004, 500 })
         QCOMPARE(flags(fx).value(id), 1);

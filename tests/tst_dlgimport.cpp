@@ -1,6 +1,7 @@
 #include "dlgImport.h"
 #include "einstellungen.h"
 #include "mainwindow.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -107,13 +108,7 @@ QVariant wert(const QString &sql)
     return q.value(0);
 }
 
-QStringList texte(const QAbstractItemModel *model, int column)
-{
-    QStringList result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, column).data().toString());
-    return result;
-}
+using TestSupport::texte;
 
 } // namespace
 
@@ -167,10 +162,7 @@ void TestDlgImport::init()
 
 void TestDlgImport::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestDlgImport::sentroxOeffnen()
@@ -469,38 +461,36 @@ void TestDlgImport::windowActionShowsTheNewSentroxTables()
               "\xEF\xBB\xBFHersteller|Typ|Leistung\n\"Alpha\"|\"A2\"|7\n\"Alpha\"|\"A1\"|8\n\"Zeta Öfen\"|\"Z\"|5\n");
     QSettings().setValue(QStringLiteral("lastImportDatei"), ordner());
 
-    MainWindow w;
-    w.warnungZeigen = [](const QString &, const QString &text) { qWarning("%s", qPrintable(text)); };
-    QCOMPARE(w.openDataBase(fx.path()).type(), QSqlError::NoError);
-    auto *hersteller = w.findChild<QTableView *>(QStringLiteral("tableViewSentroxHersteller"));
-    auto *geraete = w.findChild<QTableView *>(QStringLiteral("tableViewSentroxGeraete"));
-    w.findChild<QAction *>(QStringLiteral("actionSentrox_Datenbank"))->trigger();
+    TestFenster f;
+    QVERIFY(f.oeffnen(fx.path()));
+    auto *hersteller = f.tabelle("tableViewSentroxHersteller");
+    auto *geraete = f.tabelle("tableViewSentroxGeraete");
+    f.aktion("actionSentrox_Datenbank")->trigger();
     QPointer<QAbstractItemModel> altesModell = hersteller->model();
     QVERIFY(altesModell);
-    w.findChild<QAction *>(QStringLiteral("actionKorvat_Datenbank"))->trigger();
+    f.aktion("actionKorvat_Datenbank")->trigger();
 
     int laeufe = 0;
-    w.importDialogAusfuehren = [&]() {
+    f->importDialogAusfuehren = [&]() {
         ++laeufe;
         // The page lets its models go before the tables are replaced.
         QVERIFY(!hersteller->model());
         QVERIFY(!geraete->model());
         QVERIFY(altesModell.isNull());
-        Dialog dlg(&w);
+        Dialog dlg(f.w.get());
         QCOMPARE(dlg.eintraege().size(), 2);
         dlg.importieren();
         QCOMPARE(dlg.warnungen, QStringList());
     };
-    w.findChild<QAction *>(QStringLiteral("actionSentrox_Datenbanken_importieren"))->trigger();
+    f.aktion("actionSentrox_Datenbanken_importieren")->trigger();
     QCOMPARE(laeufe, 1);
-    QCOMPARE(w.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))
-                     ->currentWidget()
-                     ->objectName(),
+    QCOMPARE(f.kind<QStackedWidget>("stackedWidget")->currentWidget()->objectName(),
              QStringLiteral("pageSentrox"));
     QCOMPARE(texte(hersteller->model(), 1), QStringList({ "Alpha", QString::fromUtf8("Zeta Öfen") }));
     // Alpha had no number: the next above the highest in use.
     QCOMPARE(texte(hersteller->model(), 0), QStringList({ "10", "4" }));
     QCOMPARE(texte(geraete->model(), 2), QStringList({ "A1", "A2" }));
+    QCOMPARE(f.warnungen, QStringList());
 }
 
 QTEST_MAIN(TestDlgImport)

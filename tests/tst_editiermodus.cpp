@@ -1,5 +1,6 @@
 #include "einstellungen.h"
 #include "mainwindow.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -25,22 +26,10 @@ QImage bild(const char *datei)
     return bild(QIcon(QString::fromLatin1(datei)));
 }
 
-struct Fenster
+// The test window with the edit-mode switch at hand.
+struct Fenster : TestFenster
 {
-    std::unique_ptr<MainWindow> w;
-    Fenster() : w(new MainWindow)
-    {
-        w->warnungZeigen = [](const QString &, const QString &) {};
-        w->hinweisZeigen = [](const QString &, const QString &) {};
-    }
-    MainWindow *operator->() const { return w.get(); }
-    template<typename T>
-    T *kind(const char *name) const
-    {
-        return w->findChild<T *>(QLatin1String(name));
-    }
-    QTableView *tabelle(const char *name) const { return kind<QTableView>(name); }
-    QAction *modusAktion() const { return kind<QAction>("actionEditiermodus"); }
+    QAction *modusAktion() const { return aktion("actionEditiermodus"); }
     void modusSetzen(Modus modus) const
     {
         QMetaObject::invokeMethod(w.get(), "setEditierModus",
@@ -84,19 +73,14 @@ private:
 
 void TestEditiermodus::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
     fixture.reset(new TestSupport::FixtureDatabase);
 }
 
 void TestEditiermodus::cleanup()
 {
     fixture.reset();
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestEditiermodus::modes_data()
@@ -180,7 +164,7 @@ void TestEditiermodus::shortcutCyclesThroughModes()
 void TestEditiermodus::browseModeOpensNoEditor()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
     f.modusSetzen(Modus(0));
@@ -202,7 +186,7 @@ void TestEditiermodus::browseModeOpensNoEditor()
 void TestEditiermodus::immediateModeTogglesYesNoOnClick()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
     QTableView *werte = f.tabelle("tableAGWerte");
@@ -269,7 +253,7 @@ void TestEditiermodus::hidingGroupPaneClearsGroupMarks()
 {
     Einstellungen::instance()->einzelHerstellerModus = false;
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     auto *hersteller = f.tabelle("tableHersteller");
     hersteller->selectionModel()->setCurrentIndex(hersteller->model()->index(2, 1),
                                                   QItemSelectionModel::ClearAndSelect);

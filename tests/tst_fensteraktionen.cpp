@@ -9,17 +9,7 @@
 #include <QTableView>
 #include <QtTest>
 
-namespace {
-
-QList<int> ids(const QAbstractItemModel *model)
-{
-    QList<int> result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, 0).data().toInt());
-    return result;
-}
-
-} // namespace
+using TestSupport::ids;
 
 class TestFensteraktionen : public QObject
 {
@@ -48,18 +38,13 @@ void TestFensteraktionen::initTestCase()
 
 void TestFensteraktionen::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
 }
 
 void TestFensteraktionen::cleanup()
 {
     QApplication::setFont(m_schrift);
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestFensteraktionen::schriftWirdGespeichertUndAngewendet()
@@ -100,7 +85,7 @@ void TestFensteraktionen::schriftPasstHerstellerlisteAn()
     Einstellungen::instance()->einzelHerstellerModus = false;
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     auto *liste = f.kind<QTableView>("tableHersteller");
     const int vorher = liste->width();
 
@@ -121,7 +106,7 @@ void TestFensteraktionen::altGeraeteZweimalUmschalten()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     auto *aktion = f.kind<QAction>("actionAltGeraeteAnzeigen");
     auto *tabelle = f.kind<QTableView>("tableGeraete");
     const QList<int> alle = { 25000, 25001, 25002, 100, 0 };

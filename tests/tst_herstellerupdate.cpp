@@ -2,6 +2,7 @@
 #include "herstellerupdate.h"
 #include "mainwindow.h"
 #include "sqliteshell.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -19,20 +20,14 @@
 
 namespace {
 
-QByteArray lesen(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using TestSupport::dateiLesen;
 
 bool schreiben(const QString &path, const QByteArray &inhalt, bool ausfuehrbar = false)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(inhalt) != inhalt.size())
+    if (!TestSupport::dateiSchreiben(path, inhalt))
         return false;
-    file.close();
     if (ausfuehrbar)
-        file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
     return true;
 }
 
@@ -89,6 +84,12 @@ const QStringList ausgangsZeilen = {
     QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, hand) VALUES "
                    "(70008, 25001, 'W70008', 0, 1)"),
 };
+
+// Value rows on every id from 70009 up to 100000 not taken yet.
+const QString werteBisHunderttausend = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE i<100000) "
+        "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
+        "WHERE i NOT IN (80000, 80001);");
 
 } // namespace
 
@@ -335,15 +336,9 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
         QVERIFY(schreiben(produkt->filePath(QStringLiteral("sqlite3")), "#!/bin/sh\nexit 3\n",
                           true));
     } else if (fall == QLatin1String("voll")) {
-        QVERIFY(shell(
-                { quelle,
-                  QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE "
-                          "i<100000) "
-                          "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
-                          "WHERE i NOT IN (80000, 80001);") }));
+        QVERIFY(shell({ quelle, werteBisHunderttausend }));
     }
-    const QByteArray vorher = lesen(quelle);
+    const QByteArray vorher = dateiLesen(quelle);
     QVERIFY(!vorher.isEmpty());
     const QStringList dateienVorher = QDir(QFileInfo(quelle).absolutePath()).entryList(QDir::Files);
 
@@ -351,7 +346,7 @@ void TestHerstellerUpdate::pickedFileStaysUnchanged()
     QCOMPARE(ok,
              fall == QLatin1String("plain") || fall == QLatin1String("save")
                      || fall == QLatin1String("open"));
-    QVERIFY(lesen(quelle) == vorher);
+    QVERIFY(dateiLesen(quelle) == vorher);
     nichtsUebrig();
     if (fall == QLatin1String("open")) {
         // Beside the open database only the extract appeared.
@@ -390,13 +385,13 @@ void TestHerstellerUpdate::walFileIsReadWhole()
                                           "VALUES (25010, 58, 'NurImLog', 0)")));
         QVERIFY(query.exec(QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, hand) "
                                           "VALUES (70020, 25010, 'LogWert', 0)")));
-        vorher = lesen(quelle);
-        const QByteArray logVorher = lesen(quelle + QStringLiteral("-wal"));
+        vorher = dateiLesen(quelle);
+        const QByteArray logVorher = dateiLesen(quelle + QStringLiteral("-wal"));
         QVERIFY(!logVorher.isEmpty());
 
         QVERIFY2(einlesen(quelle), qPrintable(update->fehler()));
-        QVERIFY(lesen(quelle) == vorher);
-        QVERIFY(lesen(quelle + QStringLiteral("-wal")) == logVorher);
+        QVERIFY(dateiLesen(quelle) == vorher);
+        QVERIFY(dateiLesen(quelle + QStringLiteral("-wal")) == logVorher);
         QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM Geraete WHERE TirsoId=25010")));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), 1);
@@ -515,13 +510,7 @@ void TestHerstellerUpdate::failuresAreReportedAndLeaveNoExtract()
                                        "INSERT INTO Geraete (TirsoId, HRSTID, hand) SELECT i, 58, "
                                        "0 FROM n WHERE i<>30000;") }));
     } else if (fall == QLatin1String("wertevoll")) {
-        QVERIFY(shell(
-                { quelle,
-                  QStringLiteral(
-                          "WITH RECURSIVE n(i) AS (SELECT 70009 UNION ALL SELECT i+1 FROM n WHERE "
-                          "i<100000) "
-                          "INSERT INTO Werte (WerteId, Geraet, hand) SELECT i, 25000, 0 FROM n "
-                          "WHERE i NOT IN (80000, 80001);") }));
+        QVERIFY(shell({ quelle, werteBisHunderttausend }));
     }
 
     update = std::make_unique<HerstellerUpdate>(dbPfad, 58, QStringLiteral("Ofenbau_Nord_GmbH"));
@@ -544,7 +533,7 @@ void TestHerstellerUpdate::failedRunKeepsEarlierExtract()
                       "#!/bin/sh\ncat >/dev/null\nexit 1\n", true));
     QVERIFY(!einlesen(gewaehlteDatei()));
 #endif
-    QCOMPARE(lesen(frueher), QByteArray("-- frueherer Lauf\n"));
+    QCOMPARE(dateiLesen(frueher), QByteArray("-- frueherer Lauf\n"));
     QCOMPARE(sqlDateien(), QStringList { QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql") });
 }
 
@@ -553,7 +542,7 @@ void TestHerstellerUpdate::successReplacesEarlierExtract()
     const QString frueher = produkt->filePath(QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql"));
     QVERIFY(schreiben(frueher, "-- frueherer Lauf\n"));
     QVERIFY2(einlesen(gewaehlteDatei()), qPrintable(update->fehler()));
-    const QByteArray neu = lesen(frueher);
+    const QByteArray neu = dateiLesen(frueher);
     QVERIFY(!neu.contains("frueherer Lauf"));
     QVERIFY(neu.contains("INSERT INTO"));
     QCOMPARE(sqlDateien(), QStringList { QStringLiteral("Ofenbau_Nord_GmbH_20240305.sql") });
@@ -598,51 +587,17 @@ void TestHerstellerUpdate::shellIsFound()
         QCOMPARE(gefunden, QString());
 }
 
-namespace {
-
-struct Fenster
-{
-    std::unique_ptr<MainWindow> w { new MainWindow };
-    QStringList warnungen;
-    QStringList startOrdner;
-    QString antwort;
-
-    Fenster()
-    {
-        w->warnungZeigen = [this](const QString &titel, const QString &text) {
-            warnungen.append(titel + QStringLiteral("|") + text);
-        };
-        w->updateDateiWaehlen = [this](const QString &ordner) {
-            startOrdner.append(ordner);
-            return antwort;
-        };
-    }
-    QAction *aktion(const QString &text) const
-    {
-        for (QMenu *menu : w->findChildren<QMenu *>()) {
-            if (menu->title() != QStringLiteral("Hersteller Updates"))
-                continue;
-            for (QAction *a : menu->actions())
-                if (a->text() == text)
-                    return a;
-        }
-        return nullptr;
-    }
-};
-
-} // namespace
-
 void TestHerstellerUpdate::actionWritesExtractOfPickedFile()
 {
-    Fenster f;
-    QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
+    TestFenster f;
+    QVERIFY(f.oeffnen(fixture->path()));
     const int vorher = Einstellungen::instance()->herstellerId;
-    QAction *aktion = f.aktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
+    QAction *aktion = f.updateAktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
     QVERIFY(aktion);
-    f.antwort = gewaehlteDatei();
+    f.updateAntwort = gewaehlteDatei();
     aktion->trigger();
     QCOMPARE(f.warnungen, QStringList());
-    QCOMPARE(f.startOrdner, QStringList { QFileInfo(fixture->path()).absolutePath() });
+    QCOMPARE(f.updateStartOrdner, QStringList { QFileInfo(fixture->path()).absolutePath() });
     const QStringList dateien
             = QDir(fixture->folder()).entryList({ QStringLiteral("Ofenbau_Nord_GmbH_*.sql") });
     QCOMPARE(dateien.size(), 1);
@@ -655,31 +610,31 @@ void TestHerstellerUpdate::actionWritesExtractOfPickedFile()
 
 void TestHerstellerUpdate::actionCancelWritesNothing()
 {
-    Fenster f;
-    QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
+    TestFenster f;
+    QVERIFY(f.oeffnen(fixture->path()));
     const QStringList vorher
             = QDir(fixture->folder())
                       .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const QByteArray inhalt = lesen(fixture->path());
-    QAction *aktion = f.aktion(QStringLiteral("Update vom Kaminwerk_S\u00fcd einlesen"));
+    const QByteArray inhalt = dateiLesen(fixture->path());
+    QAction *aktion = f.updateAktion(QStringLiteral("Update vom Kaminwerk_S\u00fcd einlesen"));
     QVERIFY(aktion);
     aktion->trigger();
-    QCOMPARE(f.startOrdner.size(), 1);
+    QCOMPARE(f.updateStartOrdner.size(), 1);
     QCOMPARE(f.warnungen, QStringList());
     QCOMPARE(QDir(fixture->folder())
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              vorher);
-    QVERIFY(lesen(fixture->path()) == inhalt);
+    QVERIFY(dateiLesen(fixture->path()) == inhalt);
 }
 
 void TestHerstellerUpdate::actionShowsFailure()
 {
-    Fenster f;
-    QCOMPARE(f.w->openDataBase(fixture->path()).type(), QSqlError::NoError);
+    TestFenster f;
+    QVERIFY(f.oeffnen(fixture->path()));
     const int vorher = Einstellungen::instance()->herstellerId;
-    QAction *aktion = f.aktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
+    QAction *aktion = f.updateAktion(QStringLiteral("Update vom Ofenbau_Nord_GmbH einlesen"));
     QVERIFY(aktion);
-    f.antwort = ablage->filePath(QStringLiteral("gibtsnicht.glo"));
+    f.updateAntwort = ablage->filePath(QStringLiteral("gibtsnicht.glo"));
     aktion->trigger();
     QCOMPARE(f.warnungen,
              QStringList { QStringLiteral("Fehler|Datenbankdatei kann nicht geöffnet werden") });

@@ -3,6 +3,7 @@
 #include "einstellungen.h"
 #include "gruppenmodel.h"
 #include "mainwindow.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -30,72 +31,10 @@
 
 namespace {
 
-// A window whose dialogs answer from the test instead of waiting for a user.
-struct Fenster
-{
-    std::unique_ptr<MainWindow> w;
-    QStringList warnungen;
-    int dialoge = 0;
-    QString dialogAntwort;
+using Fenster = TestFenster;
 
-    Fenster() : w(new MainWindow)
-    {
-        w->datenbankWaehlen = [this]() {
-            ++dialoge;
-            return dialogAntwort;
-        };
-        w->warnungZeigen = [this](const QString &titel, const QString &text) {
-            warnungen.append(titel + QStringLiteral("|") + text);
-        };
-    }
-    MainWindow *operator->() const { return w.get(); }
-
-    template<typename T>
-    T *kind(const char *name) const
-    {
-        T *child = w->findChild<T *>(QLatin1String(name));
-        if (!child)
-            qWarning("no child %s", name);
-        return child;
-    }
-    QMenu *updateMenue() const
-    {
-        QMenu *haupt = kind<QMenu>("menuEinstellungen");
-        QMenu *gefunden = nullptr;
-        int anzahl = 0;
-        for (QAction *a : haupt->actions()) {
-            if (a->menu() && a->text() == QStringLiteral("Hersteller Updates")) {
-                gefunden = a->menu();
-                ++anzahl;
-            }
-        }
-        return anzahl == 1 ? gefunden : nullptr;
-    }
-    int updateMenueAnzahl() const
-    {
-        int anzahl = 0;
-        for (QAction *a : kind<QMenu>("menuEinstellungen")->actions())
-            anzahl += a->menu() && a->text() == QStringLiteral("Hersteller Updates") ? 1 : 0;
-        return anzahl;
-    }
-};
-
-// The record ids (column 0) of a model's rows, the new-record row as 0.
-QList<int> ids(const QAbstractItemModel *model)
-{
-    QList<int> result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, 0).data().toInt());
-    return result;
-}
-
-QStringList texte(const QAbstractItemModel *model, int column)
-{
-    QStringList result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, column).data().toString());
-    return result;
-}
+using TestSupport::ids;
+using TestSupport::texte;
 
 void klicken(QTableView *view, int row, int column)
 {

@@ -19,20 +19,8 @@
 
 namespace {
 
-QByteArray lesen(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool schreiben(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            && file.write(bytes) == bytes.size();
-}
+using TestSupport::dateiLesen;
+using TestSupport::dateiSchreiben;
 
 QByteArray zufallsBytes(int size)
 {
@@ -112,17 +100,12 @@ private slots:
 
 void TestSicherung::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
 }
 
 void TestSicherung::cleanup()
 {
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestSicherung::vorschlag_data()
@@ -161,11 +144,11 @@ void TestSicherung::kopieIstByteGleich()
     QTemporaryDir dir;
     const QString quelle = dir.filePath("db.glo");
     const QByteArray inhalt = zufallsBytes(groesse);
-    QVERIFY(schreiben(quelle, inhalt));
+    QVERIFY(dateiSchreiben(quelle, inhalt));
     const QString ziel = dir.filePath("kopie.glo");
     QCOMPARE(DatenbankSicherung::erstellen(quelle, ziel), DatenbankSicherung::Erstellt);
-    QCOMPARE(lesen(ziel), inhalt);
-    QCOMPARE(lesen(quelle), inhalt);
+    QCOMPARE(dateiLesen(ziel), inhalt);
+    QCOMPARE(dateiLesen(quelle), inhalt);
     QCOMPARE(dateien(dir.path()), QStringList({ "db.glo", "kopie.glo" }));
 }
 
@@ -173,9 +156,9 @@ void TestSicherung::vorhandenesZielWirdErsetzt()
 {
     TestSupport::FixtureDatabase fx;
     const QString ziel = fx.folder() + "/alt.glo";
-    QVERIFY(schreiben(ziel, QByteArray("eine ältere, längere Sicherung").repeated(5000)));
+    QVERIFY(dateiSchreiben(ziel, QByteArray("eine ältere, längere Sicherung").repeated(5000)));
     QCOMPARE(DatenbankSicherung::erstellen(fx.path(), ziel), DatenbankSicherung::Erstellt);
-    QCOMPARE(lesen(ziel), lesen(fx.path()));
+    QCOMPARE(dateiLesen(ziel), dateiLesen(fx.path()));
 }
 
 void TestSicherung::datenbankSelbstWirdAbgelehnt_data()
@@ -190,7 +173,7 @@ void TestSicherung::datenbankSelbstWirdAbgelehnt()
 {
     QFETCH(QString, weg);
     TestSupport::FixtureDatabase fx;
-    const QByteArray vorher = lesen(fx.path());
+    const QByteArray vorher = dateiLesen(fx.path());
     QString ziel = fx.path();
     if (weg == "dotdot") {
         QVERIFY(QDir(fx.folder()).mkdir("unter"));
@@ -203,7 +186,7 @@ void TestSicherung::datenbankSelbstWirdAbgelehnt()
     QCOMPARE(DatenbankSicherung::erstellen(fx.path(), ziel),
              DatenbankSicherung::ZielIstDatenbank);
     QVERIFY(QFileInfo(fx.path()).isFile());
-    QCOMPARE(lesen(fx.path()), vorher);
+    QCOMPARE(dateiLesen(fx.path()), vorher);
     QCOMPARE(fx.scalar("SELECT count(*) FROM Geraete").toInt(), 6);
 }
 
@@ -222,11 +205,11 @@ void TestSicherung::abgebrocheneKopieHinterlaesstNichts()
     QTemporaryDir dir;
     const QString quelle = dir.filePath("db.glo");
     const QByteArray inhalt = zufallsBytes(3 << 20);
-    QVERIFY(schreiben(quelle, inhalt));
+    QVERIFY(dateiSchreiben(quelle, inhalt));
     const QString neu = dir.filePath("neu.glo");
     const QString alt = dir.filePath("alt.glo");
     const QByteArray altInhalt("die Sicherung von gestern");
-    QVERIFY(schreiben(alt, altInhalt));
+    QVERIFY(dateiSchreiben(alt, altInhalt));
 
     QString fehlerNeu;
     QString fehlerAlt;
@@ -244,8 +227,8 @@ void TestSicherung::abgebrocheneKopieHinterlaesstNichts()
     // No partial copy under either name, no leftover temporary file, and the
     // earlier backup is still whole.
     QCOMPARE(dateien(dir.path()), QStringList({ "alt.glo", "db.glo" }));
-    QCOMPARE(lesen(alt), altInhalt);
-    QCOMPARE(lesen(quelle), inhalt);
+    QCOMPARE(dateiLesen(alt), altInhalt);
+    QCOMPARE(dateiLesen(quelle), inhalt);
 }
 
 void TestSicherung::fehlenderZielordner()
@@ -263,7 +246,7 @@ void TestSicherung::aktionSchlaegtDatiertenNamenVor()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QDate vorher = QDate::currentDate();
     f.kind<QAction>("actionSicherungErstellen")->trigger();
     const QDate nachher = QDate::currentDate();
@@ -280,13 +263,13 @@ void TestSicherung::aktionKopiertDatenbank()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QString ziel = fx.folder() + "/sicherung.glo";
     f.sicherungsAntworten = QStringList({ ziel });
     f.kind<QAction>("actionSicherungErstellen")->trigger();
     QCOMPARE(f.sicherungsVorschlaege.size(), 1);
-    QCOMPARE(lesen(ziel), lesen(fx.path()));
-    QVERIFY(!lesen(ziel).isEmpty());
+    QCOMPARE(dateiLesen(ziel), dateiLesen(fx.path()));
+    QVERIFY(!dateiLesen(ziel).isEmpty());
     QVERIFY(f.warnungen.isEmpty());
     QVERIFY(f.hinweise.isEmpty());
 }
@@ -295,7 +278,7 @@ void TestSicherung::aktionAbbrechenKopiertNichts()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QStringList vorher = dateien(fx.folder());
     f.kind<QAction>("actionSicherungErstellen")->trigger();
     QCOMPARE(f.sicherungsVorschlaege.size(), 1);
@@ -308,7 +291,7 @@ void TestSicherung::aktionNichtLoeschbarFragtErneut()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QString gesperrt = fx.folder() + "/gesperrt.glo";
     QVERIFY(QDir(fx.folder()).mkpath("gesperrt.glo/inhalt"));
     const QString ziel = fx.folder() + "/zweiter.glo";
@@ -320,7 +303,7 @@ void TestSicherung::aktionNichtLoeschbarFragtErneut()
     QCOMPARE(f.sicherungsVorschlaege.size(), 2);
     QCOMPARE(f.sicherungsVorschlaege.at(1), gesperrt);
     QVERIFY(QFileInfo(gesperrt + "/inhalt").isDir());
-    QCOMPARE(lesen(ziel), lesen(fx.path()));
+    QCOMPARE(dateiLesen(ziel), dateiLesen(fx.path()));
     QVERIFY(f.warnungen.isEmpty());
 }
 
@@ -328,8 +311,8 @@ void TestSicherung::aktionLehntDatenbankSelbstAb()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
-    const QByteArray vorher = lesen(fx.path());
+    QVERIFY(f.oeffnen(fx.path()));
+    const QByteArray vorher = dateiLesen(fx.path());
     const QString umweg = fx.folder() + "/./korvatDB3.glo";
     f.sicherungsAntworten = QStringList({ umweg });
     f.kind<QAction>("actionSicherungErstellen")->trigger();
@@ -340,7 +323,7 @@ void TestSicherung::aktionLehntDatenbankSelbstAb()
     // Asked again, at the refused name; the answer then is a cancel.
     QCOMPARE(f.sicherungsVorschlaege.size(), 2);
     QCOMPARE(f.sicherungsVorschlaege.at(1), umweg);
-    QCOMPARE(lesen(fx.path()), vorher);
+    QCOMPARE(dateiLesen(fx.path()), vorher);
     // The live connection still works on the same file.
     QSqlQuery query(korvatDb());
     QVERIFY(query.exec("SELECT count(*) FROM Werte") && query.next());
@@ -352,7 +335,7 @@ void TestSicherung::aktionMeldetFehlgeschlageneKopie()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QString ziel = fx.folder() + "/fehlt/sicherung.glo";
     f.sicherungsAntworten = QStringList({ ziel, fx.folder() + "/nicht gefragt.glo" });
     f.kind<QAction>("actionSicherungErstellen")->trigger();
@@ -379,11 +362,11 @@ void TestSicherung::journalArchiv()
     QFETCH(QByteArray, journal);
     QTemporaryDir dir;
     const QString db = dir.filePath("korvatDB3.glo");
-    QVERIFY(schreiben(dir.filePath("journal.sql"), journal));
-    QVERIFY(schreiben(dir.filePath("journal.zip"), QByteArray("ein altes, anderes Archiv")));
+    QVERIFY(dateiSchreiben(dir.filePath("journal.sql"), journal));
+    QVERIFY(dateiSchreiben(dir.filePath("journal.zip"), QByteArray("ein altes, anderes Archiv")));
     QVERIFY(JournalArchiv::packen(db));
 
-    const QByteArray archiv = lesen(dir.filePath("journal.zip"));
+    const QByteArray archiv = dateiLesen(dir.filePath("journal.zip"));
     QVERIFY(archiv.size() > 4);
     QCOMPARE(qFromBigEndian<quint32>(archiv.constData()), quint32(journal.size()));
     // One zlib stream: the header says deflate, level 9 marks the best compression.
@@ -391,15 +374,15 @@ void TestSicherung::journalArchiv()
     QCOMPARE(quint8(archiv.at(5)), quint8(0xda));
     QCOMPARE(qUncompress(archiv), journal);
     QCOMPARE(archiv, qCompress(journal, 9));
-    QCOMPARE(lesen(dir.filePath("journal.sql")), journal);
+    QCOMPARE(dateiLesen(dir.filePath("journal.sql")), journal);
 }
 
 void TestSicherung::leeresJournalGibtVierNullBytes()
 {
     QTemporaryDir dir;
-    QVERIFY(schreiben(dir.filePath("journal.sql"), QByteArray()));
+    QVERIFY(dateiSchreiben(dir.filePath("journal.sql"), QByteArray()));
     QVERIFY(JournalArchiv::packen(dir.filePath("db.glo")));
-    QCOMPARE(lesen(dir.filePath("journal.zip")), QByteArray(4, '\0'));
+    QCOMPARE(dateiLesen(dir.filePath("journal.zip")), QByteArray(4, '\0'));
     QVERIFY(QFileInfo::exists(dir.filePath("journal.sql")));
 }
 
@@ -409,9 +392,9 @@ void TestSicherung::ohneJournalKeinArchiv()
     QVERIFY(!JournalArchiv::packen(dir.filePath("db.glo")));
     QCOMPARE(dateien(dir.path()), QStringList());
     // An earlier archive is not touched either.
-    QVERIFY(schreiben(dir.filePath("journal.zip"), QByteArray("alt")));
+    QVERIFY(dateiSchreiben(dir.filePath("journal.zip"), QByteArray("alt")));
     QVERIFY(!JournalArchiv::packen(dir.filePath("db.glo")));
-    QCOMPARE(lesen(dir.filePath("journal.zip")), QByteArray("alt"));
+    QCOMPARE(dateiLesen(dir.filePath("journal.zip")), QByteArray("alt"));
 }
 
 void TestSicherung::ohneDatenbankpfadKeinArchiv()
@@ -420,7 +403,7 @@ void TestSicherung::ohneDatenbankpfadKeinArchiv()
     QTemporaryDir dir;
     const QString vorher = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    QVERIFY(schreiben(dir.filePath("journal.sql"), QByteArray("x;\n")));
+    QVERIFY(dateiSchreiben(dir.filePath("journal.sql"), QByteArray("x;\n")));
     const bool gepackt = JournalArchiv::packen(QString());
     QDir::setCurrent(vorher);
     QVERIFY(!gepackt);
@@ -431,16 +414,16 @@ void TestSicherung::gescheitertesArchivLaesstAltesStehen()
 {
     QTemporaryDir dir;
     // Random bytes do not compress: the archive outgrows the limit.
-    QVERIFY(schreiben(dir.filePath("journal.sql"), zufallsBytes(2 << 20)));
+    QVERIFY(dateiSchreiben(dir.filePath("journal.sql"), zufallsBytes(2 << 20)));
     const QByteArray alt = qCompress(QByteArray("UPDATE a SET b=1;\n"), 9);
-    QVERIFY(schreiben(dir.filePath("journal.zip"), alt));
+    QVERIFY(dateiSchreiben(dir.filePath("journal.zip"), alt));
     bool gepackt = true;
     {
         DateigroessenGrenze grenze(1 << 20);
         gepackt = JournalArchiv::packen(dir.filePath("db.glo"));
     }
     QVERIFY(!gepackt);
-    QCOMPARE(lesen(dir.filePath("journal.zip")), alt);
+    QCOMPARE(dateiLesen(dir.filePath("journal.zip")), alt);
     QCOMPARE(dateien(dir.path()), QStringList({ "journal.sql", "journal.zip" }));
 }
 
@@ -448,12 +431,12 @@ void TestSicherung::aktionPacktJournal()
 {
     TestSupport::FixtureDatabase fx;
     TestFenster f;
-    QCOMPARE(f->openDataBase(fx.path()).type(), QSqlError::NoError);
+    QVERIFY(f.oeffnen(fx.path()));
     const QByteArray journal("DELETE FROM Werte WHERE WerteId=500;\n");
-    QVERIFY(schreiben(fx.folder() + "/journal.sql", journal));
+    QVERIFY(dateiSchreiben(fx.folder() + "/journal.sql", journal));
     QVERIFY(f.aufrufen("on_actionUpdate_vorbereiten_triggered"));
-    QCOMPARE(qUncompress(lesen(fx.folder() + "/journal.zip")), journal);
-    QCOMPARE(lesen(fx.folder() + "/journal.sql"), journal);
+    QCOMPARE(qUncompress(dateiLesen(fx.folder() + "/journal.zip")), journal);
+    QCOMPARE(dateiLesen(fx.folder() + "/journal.sql"), journal);
     QVERIFY(f.warnungen.isEmpty());
 }
 

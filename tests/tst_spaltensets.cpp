@@ -3,6 +3,7 @@
 #include "einstellungen.h"
 #include "mainwindow.h"
 #include "spaltensets.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -20,24 +21,21 @@
 namespace {
 
 // A window on the fixture whose menus and dialogs answer from the test.
-struct Fenster
+struct Fenster : TestFenster
 {
-    std::unique_ptr<MainWindow> w;
     QString wahl;                  // text of the menu entry to choose
     QMenu *letztesMenue = nullptr; // valid while the menu runs
     QStringList menueTexte;        // "text" per entry, "+mark" for an icon
     int menues = 0;
-    int dialoge = 0;
-    QString dialogTitel;
+    int maskenDialoge = 0;
+    QString maskenTitel;
     // Works the dialog and answers its result; Cancel by default.
-    std::function<int(dlgViewCustomise *)> dialogArbeit = [](dlgViewCustomise *) {
+    std::function<int(dlgViewCustomise *)> maskenArbeit = [](dlgViewCustomise *) {
         return int(QDialog::Rejected);
     };
 
-    Fenster() : w(new MainWindow)
+    Fenster()
     {
-        w->warnungZeigen = [](const QString &, const QString &) {};
-        w->hinweisZeigen = [](const QString &, const QString &) {};
         w->menueAusfuehren = [this](QMenu *menu, const QPoint &) -> QAction * {
             ++menues;
             menueTexte.clear();
@@ -57,18 +55,12 @@ struct Fenster
             return gewaehlt;
         };
         w->spaltensetDialogAusfuehren = [this](QDialog *dialog) {
-            ++dialoge;
-            dialogTitel = dialog->windowTitle();
+            ++maskenDialoge;
+            maskenTitel = dialog->windowTitle();
             auto *d = qobject_cast<dlgViewCustomise *>(dialog);
-            return d ? dialogArbeit(d) : int(QDialog::Rejected);
+            return d ? maskenArbeit(d) : int(QDialog::Rejected);
         };
     }
-    MainWindow *operator->() const { return w.get(); }
-    QTableView *tabelle(const QString &name) const
-    {
-        return w->findChild<QTableView *>(name);
-    }
-    QAction *aktion(const char *name) const { return w->findChild<QAction *>(name); }
 };
 
 // The column names a table shows, hidden id columns included.
@@ -127,19 +119,14 @@ private:
 
 void TestSpaltensets::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
     fixture.reset(new TestSupport::FixtureDatabase);
 }
 
 void TestSpaltensets::cleanup()
 {
     fixture.reset();
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 void TestSpaltensets::storedForm_data()
@@ -221,7 +208,7 @@ void TestSpaltensets::headerMenuEntries()
 void TestSpaltensets::headerMenuWithoutSets()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     Einstellungen::instance()->geraeteFelderList.clear();
     kopfmenueOeffnen(f.tabelle("tableGeraete"));
     QCOMPARE(f.menues, 1);
@@ -255,7 +242,7 @@ void TestSpaltensets::choosingSetChangesColumns()
     sets.append(QStringLiteral("Schmal & kurz#") + neu);
 
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     QTableView *view = f.tabelle(tabelle);
     QCOMPARE(spalten(view).join(QLatin1Char(',')), vorher);
 
@@ -279,7 +266,7 @@ void TestSpaltensets::choosingSetChangesColumns()
     QCOMPARE(aktuell, vorher);
     QCOMPARE(gespeichert(schluessel).toString(), vorher);
     QCOMPARE(spalten(view).join(QLatin1Char(',')), vorher);
-    QCOMPARE(f.dialoge, 0);
+    QCOMPARE(f.maskenDialoge, 0);
 }
 
 // Column 0 is the record id: a stored set without the id columns would make
@@ -290,7 +277,7 @@ void TestSpaltensets::choosingSetWithoutIdColumnsKeepsThemFirst()
     e->werteFelderList.append(QStringLiteral("Ohne Id#BEMERKUNG,TW"));
 
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     QTableView *view = f.tabelle("tableAGWerte");
     f.wahl = QStringLiteral("Ohne Id");
     kopfmenueOeffnen(view);
@@ -305,7 +292,7 @@ void TestSpaltensets::choosingCurrentSetQueriesNothing()
     Einstellungen *e = Einstellungen::instance();
     e->geraeteFelderList.append(QStringLiteral("Doppelt#") + e->geraeteFelder);
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     QTableView *view = f.tabelle("tableGeraete");
     const int zeilen = view->model()->rowCount();
     QVERIFY(fixture->exec(QStringLiteral(
@@ -327,12 +314,12 @@ void TestSpaltensets::choosingCurrentSetQueriesNothing()
 void TestSpaltensets::customiseFromHeaderMenu()
 {
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
+    QVERIFY(f.oeffnen(fixture->path()));
     const QString vorher = Einstellungen::instance()->werteFelder;
     f.wahl = QStringLiteral("&Kenndatenmaske anpassen");
     kopfmenueOeffnen(f.tabelle("tableAGWerte"));
-    QCOMPARE(f.dialoge, 1);
-    QCOMPARE(f.dialogTitel, QStringLiteral("Kenndatenmaske anpassen"));
+    QCOMPARE(f.maskenDialoge, 1);
+    QCOMPARE(f.maskenTitel, QStringLiteral("Kenndatenmaske anpassen"));
     QCOMPARE(Einstellungen::instance()->werteFelder, vorher);
 }
 
@@ -365,8 +352,8 @@ void TestSpaltensets::customiseAcceptedStoresAndRefreshes()
     const QString felderKey = geraete ? "geraeteFelder" : "werteFelder";
 
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
-    f.dialogArbeit = [&](dlgViewCustomise *d) {
+    QVERIFY(f.oeffnen(fixture->path()));
+    f.maskenArbeit = [&](dlgViewCustomise *d) {
         // The current set is chosen; its hidden field goes to the end of
         // the visible ones.
         if (d->listWidget->currentRow() != 0)
@@ -381,8 +368,8 @@ void TestSpaltensets::customiseAcceptedStoresAndRefreshes()
         return d->result();
     };
     f.aktion(aktion.toLatin1().constData())->trigger();
-    QCOMPARE(f.dialoge, 1);
-    QCOMPARE(f.dialogTitel, titel);
+    QCOMPARE(f.maskenDialoge, 1);
+    QCOMPARE(f.maskenTitel, titel);
     const QString neu = vorher + QLatin1Char(',') + feld;
     QCOMPARE(aktuell, neu);
     QCOMPARE(sets, QStringList({ QStringLiteral("Standard#") + neu }));
@@ -397,8 +384,8 @@ void TestSpaltensets::customiseCancelledChangesNothing()
     const QString vorher = e->geraeteFelder;
     const QStringList setsVorher = e->geraeteFelderList;
     Fenster f;
-    QVERIFY(f->openDataBase(fixture->path()).type() == QSqlError::NoError);
-    f.dialogArbeit = [](dlgViewCustomise *d) {
+    QVERIFY(f.oeffnen(fixture->path()));
+    f.maskenArbeit = [](dlgViewCustomise *d) {
         d->listWidget->item(0)->setText(QStringLiteral("Umbenannt"));
         const QAbstractItemModel *m = d->listView->model();
         QMetaObject::invokeMethod(d, "on_listView_activated", Q_ARG(QModelIndex, m->index(1, 0)));
@@ -406,7 +393,7 @@ void TestSpaltensets::customiseCancelledChangesNothing()
         return d->result();
     };
     f.aktion("actionGeraetemaske_anpassen")->trigger();
-    QCOMPARE(f.dialoge, 1);
+    QCOMPARE(f.maskenDialoge, 1);
     QCOMPARE(e->geraeteFelder, vorher);
     QCOMPARE(e->geraeteFelderList, setsVorher);
     QVERIFY(!gespeichert(QStringLiteral("geraeteFelder")).isValid());

@@ -136,10 +136,7 @@ void TestStartup::emptyFileFallsBackToSetting()
     TestSupport::FixtureDatabase gespeichert;
     QTemporaryDir leerOrdner;
     const QString leer = leerOrdner.filePath(QStringLiteral("leer.glo"));
-    {
-        QFile datei(leer);
-        QVERIFY(datei.open(QIODevice::WriteOnly));
-    }
+    QVERIFY(TestSupport::dateiSchreiben(leer));
     Programm p;
     p.dbFileSetzen(gespeichert.path());
     p.starten({ leer });

@@ -1,5 +1,6 @@
 #include "einstellungen.h"
 #include "mainwindow.h"
+#include "testfenster.h"
 #include "testsupport.h"
 
 #include <QAction>
@@ -16,20 +17,14 @@
 namespace {
 
 // A window whose boxes and menus answer from the test.
-struct Fenster
+struct Fenster : TestFenster
 {
-    std::unique_ptr<MainWindow> w;
-    QStringList boxen;      // "title|text" of every information box
     QString wahl;           // entry to choose: "text" or "submenu/text"
     QStringList menueTexte; // the entries of the last menu, same form
     int menues = 0;
 
-    Fenster() : w(new MainWindow)
+    Fenster()
     {
-        w->warnungZeigen = [](const QString &, const QString &) {};
-        w->hinweisZeigen = [this](const QString &titel, const QString &text) {
-            boxen.append(titel + QStringLiteral("|") + text);
-        };
         w->menueAusfuehren = [this](QMenu *menu, const QPoint &) {
             ++menues;
             menueTexte.clear();
@@ -50,12 +45,6 @@ struct Fenster
             else if (!a->isSeparator() && name == wahl)
                 gewaehlt = a;
         }
-    }
-    MainWindow *operator->() const { return w.get(); }
-    template<typename T>
-    T *kind(const QString &name) const
-    {
-        return w->findChild<T *>(name);
     }
     QLineEdit *feld(const QString &name) const { return kind<QLineEdit>(name); }
     // Sets the text as a paste would and presses Return in the field.
@@ -79,13 +68,7 @@ struct Fenster
     }
 };
 
-QList<int> ids(const QAbstractItemModel *model)
-{
-    QList<int> result;
-    for (int row = 0; model && row < model->rowCount(); ++row)
-        result.append(model->index(row, 0).data().toInt());
-    return result;
-}
+using TestSupport::ids;
 
 QStringList &historie(const QString &feld)
 {
@@ -144,19 +127,14 @@ private:
 
 void TestSuchleisten::init()
 {
-    Einstellungen *e = TestSupport::freshEinstellungen();
-    e->einzelHerstellerModus = true;
-    e->herstellerId = 58;
+    TestSupport::freshEinzelHersteller();
     fixture.reset(new TestSupport::FixtureDatabase);
 }
 
 void TestSuchleisten::cleanup()
 {
     fixture.reset();
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
+    TestSupport::closeConnections();
 }
 
 std::unique_ptr<Fenster> TestSuchleisten::oeffnen(bool einzelHersteller)
@@ -166,8 +144,7 @@ std::unique_ptr<Fenster> TestSuchleisten::oeffnen(bool einzelHersteller)
     if (!einzelHersteller)
         e->herstellerId = -1;
     std::unique_ptr<Fenster> f(new Fenster);
-    if ((*f)->openDataBase(fixture->path()).type() != QSqlError::NoError)
-        qWarning("open failed");
+    f->oeffnen(fixture->path());
     return f;
 }
 
@@ -221,7 +198,7 @@ void TestSuchleisten::tableSearchNarrows()
     f->suchen("lineEditFilterGeraete", geraeteText);
     QCOMPARE(ids(f->kind<QTableView>("tableGeraete")->model()), geraete);
     QCOMPARE(ids(f->kind<QTableView>("tableAGWerte")->model()), werte);
-    QCOMPARE(f->boxen, QStringList());
+    QCOMPARE(f->hinweise, QStringList());
 }
 
 void TestSuchleisten::historyRules_data()
@@ -310,7 +287,7 @@ void TestSuchleisten::globalConditionNarrowsChain()
     QCOMPARE(ids(f->kind<QTableView>("tableAGWerte")->model()), QList<int>({ 70001, 0 }));
     QCOMPARE(Einstellungen::instance()->herstellerId, 58);
     QCOMPARE(Einstellungen::instance()->geraetId, 25000);
-    QCOMPARE(f->boxen, QStringList());
+    QCOMPARE(f->hinweise, QStringList());
 }
 
 void TestSuchleisten::globalSearchEmptiesTableFields()
@@ -343,7 +320,7 @@ void TestSuchleisten::failedGlobalConditionKeepsEverything()
 
     f->kind<QAction>("actionSuchleisteAnzeigen")->setChecked(true);
     f->suchen("lineEditFilterAll", "Bemerkung = ");
-    QCOMPARE(f->boxen, QStringList({ QStringLiteral("Fehler|Abfrage '%1' ist fehlerhaft!")
+    QCOMPARE(f->hinweise, QStringList({ QStringLiteral("Fehler|Abfrage '%1' ist fehlerhaft!")
                                              .arg(QString(herstellerSql).replace(
                                                      QStringLiteral("%1"),
                                                      QStringLiteral("Bemerkung =")))}));
@@ -357,7 +334,7 @@ void TestSuchleisten::failedGlobalConditionKeepsEverything()
     // The term is kept in the history all the same; one box per Return.
     QCOMPARE(e->suchBegriffeAll, QStringList({ "Bemerkung =" }));
     QTest::keyClick(f->feld("lineEditFilterAll"), Qt::Key_Return);
-    QCOMPARE(f->boxen.size(), 2);
+    QCOMPARE(f->hinweise.size(), 2);
 }
 
 void TestSuchleisten::conditionOnlyApplianceQueryRejects()
@@ -371,9 +348,9 @@ void TestSuchleisten::conditionOnlyApplianceQueryRejects()
     QCOMPARE(e->herstellerId, 550);
     f->kind<QAction>("actionSuchleisteAnzeigen")->setChecked(true);
     f->suchen("lineEditFilterAll", "Name LIKE '%Nord%'");
-    QCOMPARE(f->boxen.size(), 1);
-    QVERIFY2(f->boxen.first().startsWith(QStringLiteral("Fehler|Abfrage 'SELECT TIRSOID,HRSTID,")),
-             qPrintable(f->boxen.first()));
+    QCOMPARE(f->hinweise.size(), 1);
+    QVERIFY2(f->hinweise.first().startsWith(QStringLiteral("Fehler|Abfrage 'SELECT TIRSOID,HRSTID,")),
+             qPrintable(f->hinweise.first()));
     QCOMPARE(ids(hersteller->model()), QList<int>({ 58, 0 }));
     // The appliances and values listed are still those of 550, and so is
     // the manufacturer that record operations act for.
@@ -392,7 +369,7 @@ void TestSuchleisten::globalSearchOnMaterialPage()
     f->suchen("lineEditFilterAll", "kein SQL (");
     QCOMPARE(Einstellungen::instance()->suchBegriffeAll, QStringList({ "kein SQL (" }));
     QCOMPARE(ids(f->kind<QTableView>("tableBaustoffe")->model()), vorher);
-    QCOMPARE(f->boxen, QStringList());
+    QCOMPARE(f->hinweise, QStringList());
 }
 
 void TestSuchleisten::clearButtons_data()
@@ -582,7 +559,7 @@ void TestSuchleisten::contextMenuChoosesTerm()
     QCOMPARE(ids(f->kind<QTableView>("tableGeraete")->model()), geraete);
     QCOMPARE(historie(feld), QStringList({ begriff, "Aura" }));
     QCOMPARE(f->vorschlaege(feld), QStringList({ begriff, "Aura" }));
-    QCOMPARE(f->boxen, QStringList());
+    QCOMPARE(f->hinweise, QStringList());
 }
 
 void TestSuchleisten::contextMenuDeletesTerm_data()

@@ -2,21 +2,33 @@
 
 #include "mainwindow.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QFont>
 #include <QList>
+#include <QMenu>
+#include <QSqlError>
 #include <QStringList>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
 
 // A main window whose dialogs and boxes answer from the test instead of
-// waiting for a user; every question and box is recorded.
+// waiting for a user; every question and box is recorded. A test that needs
+// other answers (menus, the column-set dialog) replaces the function in its
+// own constructor, deriving from this one.
 struct TestFenster
 {
     std::unique_ptr<MainWindow> w;
     QStringList warnungen; // "title|text"
     QStringList hinweise; // "title|text"
+    // How often the database file dialog was asked, and its answer.
+    int dialoge = 0;
+    QString dialogAntwort;
+    // The start folder of every ask for an update file, and its answer.
+    QStringList updateStartOrdner;
+    QString updateAntwort;
     // The proposal of every ask of the backup's save dialog, and the answers
     // it gives in turn (then "", as a cancel).
     QStringList sicherungsVorschlaege;
@@ -28,8 +40,14 @@ struct TestFenster
 
     TestFenster() : w(new MainWindow)
     {
-        w->datenbankWaehlen = []() { return QString(); };
-        w->updateDateiWaehlen = [](const QString &) { return QString(); };
+        w->datenbankWaehlen = [this]() {
+            ++dialoge;
+            return dialogAntwort;
+        };
+        w->updateDateiWaehlen = [this](const QString &ordner) {
+            updateStartOrdner.append(ordner);
+            return updateAntwort;
+        };
         w->importDialogAusfuehren = []() {};
         w->menueAusfuehren = [](QMenu *, const QPoint &) -> QAction * { return nullptr; };
         w->spaltensetDialogAusfuehren = [](QDialog *) { return int(QDialog::Rejected); };
@@ -50,15 +68,63 @@ struct TestFenster
             return schriftBestaetigen;
         };
     }
+    TestFenster(const TestFenster &) = delete;
+    TestFenster &operator=(const TestFenster &) = delete;
+
     MainWindow *operator->() const { return w.get(); }
 
-    template<typename T>
-    T *kind(const char *name) const
+    // Opens a product database as the window does; false, with the error
+    // as a warning, when that fails.
+    bool oeffnen(const QString &pfad) const
     {
-        T *child = w->findChild<T *>(QLatin1String(name));
+        const QSqlError fehler = w->openDataBase(pfad);
+        if (fehler.type() == QSqlError::NoError)
+            return true;
+        qWarning("open failed: %s", qPrintable(fehler.text()));
+        return false;
+    }
+
+    template<typename T>
+    T *kind(const QString &name) const
+    {
+        T *child = w->findChild<T *>(name);
         if (!child)
-            qWarning("no child %s", name);
+            qWarning("no child %s", qPrintable(name));
         return child;
+    }
+    QTableView *tabelle(const QString &name) const { return kind<QTableView>(name); }
+    QAction *aktion(const QString &name) const { return kind<QAction>(name); }
+
+    // The one "Hersteller Updates" submenu of the main menu, or null when
+    // there is none or more than one.
+    QMenu *updateMenue() const
+    {
+        QMenu *gefunden = nullptr;
+        int anzahl = 0;
+        for (QAction *a : kind<QMenu>("menuEinstellungen")->actions()) {
+            if (istUpdateMenue(a)) {
+                gefunden = a->menu();
+                ++anzahl;
+            }
+        }
+        return anzahl == 1 ? gefunden : nullptr;
+    }
+    int updateMenueAnzahl() const
+    {
+        int anzahl = 0;
+        for (QAction *a : kind<QMenu>("menuEinstellungen")->actions())
+            anzahl += istUpdateMenue(a) ? 1 : 0;
+        return anzahl;
+    }
+
+    // The entry of the "Hersteller Updates" submenu with this text.
+    QAction *updateAktion(const QString &text) const
+    {
+        QMenu *menu = updateMenue();
+        for (QAction *a : menu ? menu->actions() : QList<QAction *>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
     }
 
     // Runs a slot by name, as its signal would.
@@ -66,5 +132,11 @@ struct TestFenster
     bool aufrufen(const char *slot, int argument) const
     {
         return QMetaObject::invokeMethod(w.get(), slot, Q_ARG(int, argument));
+    }
+
+private:
+    static bool istUpdateMenue(const QAction *a)
+    {
+        return a->menu() && a->text() == QStringLiteral("Hersteller Updates");
     }
 };

@@ -2,6 +2,7 @@
 
 #include "einstellungen.h"
 
+#include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,51 @@ Einstellungen *freshEinstellungen()
     QDir(settingsFolder() + QStringLiteral("/user")).removeRecursively();
     QDir(settingsFolder() + QStringLiteral("/system")).removeRecursively();
     return Einstellungen::instance();
+}
+
+Einstellungen *freshEinzelHersteller(int herstellerId)
+{
+    Einstellungen *e = freshEinstellungen();
+    e->einzelHerstellerModus = true;
+    e->herstellerId = herstellerId;
+    return e;
+}
+
+QByteArray dateiLesen(const QString &pfad)
+{
+    QFile file(pfad);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool dateiSchreiben(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile file(pfad);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(inhalt) == inhalt.size();
+}
+
+QList<int> ids(const QAbstractItemModel *model)
+{
+    QList<int> result;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        result.append(model->index(row, 0).data().toInt());
+    return result;
+}
+
+QStringList texte(const QAbstractItemModel *model, int column)
+{
+    QStringList result;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        result.append(model->index(row, column).data().toString());
+    return result;
+}
+
+void closeConnections()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
 }
 
 FixtureDatabase::FixtureDatabase()
