@@ -46,7 +46,8 @@ class MainWindow : public QMainWindow, private Ui::MainWindow
 public:
     // 0 browse with drag and drop, 1 edit on double click and drag,
     // 2 edit on every trigger without dragging.
-    enum EditierModus { Ansehen = 0, Bearbeiten = 1, SofortBearbeiten = 2 };
+    // Any other value works like 0; the fixed type makes such values valid.
+    enum EditierModus : int { Ansehen = 0, Bearbeiten = 1, SofortBearbeiten = 2 };
     Q_ENUM(EditierModus)
 
     explicit MainWindow(QWidget *parent = nullptr);
