@@ -41,7 +41,11 @@ SqliteAbfrage::~SqliteAbfrage()
 
 bool SqliteAbfrage::next()
 {
-    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+    if (!m_stmt || m_amEnde)
+        return false;
+    const int ergebnis = sqlite3_step(m_stmt);
+    m_amEnde = ergebnis == SQLITE_DONE;
+    return ergebnis == SQLITE_ROW;
 }
 
 bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
@@ -66,6 +70,35 @@ bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
         return false;
     *zahl = int(ganz);
     return true;
+}
+
+bool SqliteAbfrage::ganzeZahlOderNull(int column, int *zahl) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        *zahl = 0;
+        return true;
+    case SQLITE_INTEGER: {
+        const qint64 ganz = sqlite3_column_int64(m_stmt, column);
+        if (ganz < std::numeric_limits<int>::min() || ganz > std::numeric_limits<int>::max())
+            return false;
+        *zahl = int(ganz);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+quintptr SqliteAbfrage::verbindung(const QSqlDatabase &db)
+{
+    return reinterpret_cast<quintptr>(handleVon(db));
+}
+
+qint64 SqliteAbfrage::aenderungen(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleVon(db);
+    return handle ? qint64(sqlite3_total_changes(handle)) : -1;
 }
 
 void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
