@@ -25,17 +25,17 @@ QString likePattern(const QString &text)
     return sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
 }
 
-// Notes the row of the pass (columns 1 WerteId, 3 BEMERKUNGID, 4
+// Notes the row of the pass (columns 1 WerteId, 2 BEMERKUNGID, 3
 // AUSATZRINGEID) when it is derived, as "BEMERKUNGID=<source id>" finds it.
 void ableitungNotieren(const SqliteAbfrage &query, Ableitungen &ableitungen)
 {
     int quelle = 0;
-    if (!query.ganzeZahl(3, &quelle) || quelle <= 0)
+    if (!query.ganzeZahl(2, &quelle) || quelle <= 0)
         return;
     int werteId = 0;
     int aufsatz = 0;
     // What the toolkit would turn into other numbers is left to the database.
-    if (!query.ganzeZahlOderNull(1, &werteId) || !query.ganzeZahlOderNull(4, &aufsatz)) {
+    if (!query.ganzeZahlOderNull(1, &werteId) || !query.ganzeZahlOderNull(3, &aufsatz)) {
         ableitungen.verwerfen();
         return;
     }
@@ -144,16 +144,18 @@ void GeraeteModel::updateWerteIds()
     if (!werteIds.isEmpty()) {
         const QString suche = likePattern(Einstellungen::instance()->filterWerte);
         m_ableitungen->beginnen(database());
+        // Geraet only where the value search matches, NULL elsewhere.
         auto query = std::make_unique<SqliteAbfrage>(
-                database(), fillSql(QStringLiteral("SELECT Geraet, werteid, Bemerkung LIKE %1, "
-                                                   "BEMERKUNGID, AUSATZRINGEID FROM werte"),
-                                    { suche }));
+                database(),
+                fillSql(QStringLiteral("SELECT CASE WHEN Bemerkung LIKE %1 THEN Geraet END, "
+                                       "werteid, BEMERKUNGID, AUSATZRINGEID FROM werte"),
+                        { suche }));
         const bool mitAbleitungen = query->isValid();
         if (!mitAbleitungen) {
             // A value table without the derivation columns: value ids only.
             m_ableitungen->verwerfen();
             query = std::make_unique<SqliteAbfrage>(
-                    database(), fillSql(QStringLiteral("SELECT Geraet, werteid, 1 FROM werte "
+                    database(), fillSql(QStringLiteral("SELECT Geraet, werteid FROM werte "
                                                        "WHERE Bemerkung LIKE %1"),
                                         { suche }));
         }
@@ -161,8 +163,7 @@ void GeraeteModel::updateWerteIds()
             if (mitAbleitungen)
                 ableitungNotieren(*query, *m_ableitungen);
             int geraet = 0;
-            int trifft = 0;
-            if (!query->ganzeZahl(2, &trifft) || trifft == 0 || !query->ganzeZahl(0, &geraet))
+            if (!query->ganzeZahl(0, &geraet))
                 continue;
             const auto liste = werteIds.find(geraet);
             if (liste == werteIds.end())

@@ -48,15 +48,18 @@ bool SqliteAbfrage::next()
     return ergebnis == SQLITE_ROW;
 }
 
+// The values are read through sqlite3_column_value: one call into the
+// library per value rather than one for its type and one for its content.
 bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
 {
     qint64 ganz = 0;
-    switch (sqlite3_column_type(m_stmt, column)) {
+    sqlite3_value *wert = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(wert)) {
     case SQLITE_INTEGER:
-        ganz = sqlite3_column_int64(m_stmt, column);
+        ganz = sqlite3_value_int64(wert);
         break;
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(m_stmt, column);
+        const double d = sqlite3_value_double(wert);
         if (d != std::floor(d) || d < std::numeric_limits<int>::min()
             || d > std::numeric_limits<int>::max())
             return false;
@@ -74,12 +77,13 @@ bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
 
 bool SqliteAbfrage::ganzeZahlOderNull(int column, int *zahl) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    sqlite3_value *wert = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(wert)) {
     case SQLITE_NULL:
         *zahl = 0;
         return true;
     case SQLITE_INTEGER: {
-        const qint64 ganz = sqlite3_column_int64(m_stmt, column);
+        const qint64 ganz = sqlite3_value_int64(wert);
         if (ganz < std::numeric_limits<int>::min() || ganz > std::numeric_limits<int>::max())
             return false;
         *zahl = int(ganz);
@@ -103,10 +107,11 @@ qint64 SqliteAbfrage::aenderungen(const QSqlDatabase &db)
 
 void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    sqlite3_value *wert = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(wert)) {
     case SQLITE_INTEGER: {
         // Digits straight into the target: no text object per value.
-        const qint64 zahl = sqlite3_column_int64(m_stmt, column);
+        const qint64 zahl = sqlite3_value_int64(wert);
         quint64 rest = zahl < 0 ? 0 - quint64(zahl) : quint64(zahl);
         QChar ziffern[24];
         int anfang = 24;
@@ -120,7 +125,7 @@ void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
         break;
     }
     case SQLITE_FLOAT:
-        ziel.append(QVariant(sqlite3_column_double(m_stmt, column)).toString());
+        ziel.append(QVariant(sqlite3_value_double(wert)).toString());
         break;
     case SQLITE_NULL:
         break;
