@@ -458,8 +458,9 @@ bool WerteModel::setData(const QModelIndex &index, const QVariant &value, int ro
 
     // The derived rows are looked up before the cell is written: the cell
     // changes none of them, but its write would outdate the notes of the
-    // last pass over Werte, and the database would be scanned once more.
-    if (wirdUebertragen(columnName(index)))
+    // last pass over Werte, and the database would be scanned once more. An
+    // unchanged value writes nothing and needs none of them.
+    if (wirdUebertragen(columnName(index)) && value != data(index, role))
         hasNhfVarianten(index.row());
     // The cell, its entry date and the derived rows: one commit, all or nothing.
     beginChange();
