@@ -454,6 +454,7 @@ QSqlError MainWindow::openDataBase(const QString &file)
     geraeteMapper->setItemDelegate(new EditableSqlQueryModelFormDelegate(geraeteFormModel));
     werteFormModel = new WerteModel(this);
     meldenBeiSchreibfehler(werteFormModel);
+    werteFormModel->setAbleitungen(geraeteModel->ableitungen());
     werteMapper->setModel(werteFormModel);
     werteMapper->setItemDelegate(new EditableSqlQueryModelFormDelegate(werteFormModel));
 
@@ -486,6 +487,7 @@ void MainWindow::modelleAnlegen()
 
     werteModel = new WerteModel(tableAGWerte);
     meldenBeiSchreibfehler(werteModel);
+    werteModel->setAbleitungen(geraeteModel->ableitungen());
     tableAGWerte->setModel(werteModel);
     tableAGWerte->setItemDelegate(new EditableSqlQueryModelDelegate(werteModel));
     connect(werteModel, SIGNAL(currentGroupChangedTo(QString)), this,

@@ -1,5 +1,6 @@
 #include "geraetemodel.h"
 
+#include "ableitungen.h"
 #include "einstellungen.h"
 #include "sqliteabfrage.h"
 #include "sqltext.h"
@@ -10,6 +11,8 @@
 #include <QMimeData>
 #include <QSqlQuery>
 #include <QVector>
+
+#include <memory>
 
 namespace {
 
@@ -22,11 +25,34 @@ QString likePattern(const QString &text)
     return sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
 }
 
+// Notes the row of the pass (columns 1 WerteId, 2 BEMERKUNGID, 3
+// AUSATZRINGEID) when it is derived, as "BEMERKUNGID=<source id>" finds it.
+void ableitungNotieren(const SqliteAbfrage &query, Ableitungen &ableitungen)
+{
+    int quelle = 0;
+    if (!query.ganzeZahl(2, &quelle) || quelle <= 0)
+        return;
+    int werteId = 0;
+    int aufsatz = 0;
+    // What the toolkit would turn into other numbers is left to the database.
+    if (!query.ganzeZahlOderNull(1, &werteId) || !query.ganzeZahlOderNull(3, &aufsatz)) {
+        ableitungen.verwerfen();
+        return;
+    }
+    ableitungen.hinzufuegen(quelle, werteId, aufsatz);
+}
+
 } // namespace
 
 GeraeteModel::GeraeteModel(QObject *parent)
     : EditableSqlQueryModel(parent)
+    , m_ableitungen(std::make_shared<Ableitungen>())
 {
+}
+
+std::shared_ptr<const Ableitungen> GeraeteModel::ableitungen() const
+{
+    return m_ableitungen;
 }
 
 void GeraeteModel::select()
@@ -112,23 +138,45 @@ void GeraeteModel::updateWerteIds()
     // One pass over Werte for all rows: without an index on Werte.Geraet a
     // statement per appliance, or per batch of them, scans the whole table
     // each time. The pass reads the rows in the table's order, the order in
-    // which a statement per appliance returns them too.
+    // which a statement per appliance returns them too. On the way it notes
+    // the derived rows of the whole table (no index on BEMERKUNGID either),
+    // for the edits of source rows.
     if (!werteIds.isEmpty()) {
-        const QString sql = fillSql(
-                QStringLiteral("SELECT Geraet, werteid FROM werte WHERE Bemerkung LIKE %1"),
-                { likePattern(Einstellungen::instance()->filterWerte) });
-        SqliteAbfrage query(database(), sql);
-        while (query.next()) {
+        const QString suche = likePattern(Einstellungen::instance()->filterWerte);
+        m_ableitungen->beginnen(database());
+        // Geraet only where the value search matches, NULL elsewhere.
+        auto query = std::make_unique<SqliteAbfrage>(
+                database(),
+                fillSql(QStringLiteral("SELECT CASE WHEN Bemerkung LIKE %1 THEN Geraet END, "
+                                       "werteid, BEMERKUNGID, AUSATZRINGEID FROM werte"),
+                        { suche }));
+        const bool mitAbleitungen = query->isValid();
+        if (!mitAbleitungen) {
+            // A value table without the derivation columns: value ids only.
+            m_ableitungen->verwerfen();
+            query = std::make_unique<SqliteAbfrage>(
+                    database(), fillSql(QStringLiteral("SELECT Geraet, werteid FROM werte "
+                                                       "WHERE Bemerkung LIKE %1"),
+                                        { suche }));
+        }
+        while (query->next()) {
+            if (mitAbleitungen)
+                ableitungNotieren(*query, *m_ableitungen);
             int geraet = 0;
-            if (!query.ganzeZahl(0, &geraet))
+            if (!query->ganzeZahl(0, &geraet))
                 continue;
             const auto liste = werteIds.find(geraet);
             if (liste == werteIds.end())
                 continue;
             if (liste->anzahl++ > 0)
                 liste->text.append(QLatin1Char('#'));
-            query.textAnhaengen(1, liste->text);
+            query->textAnhaengen(1, liste->text);
         }
+        // A pass broken off by an error has not seen every derived row.
+        if (!query->amEnde())
+            m_ableitungen->verwerfen();
+    } else {
+        m_ableitungen->verwerfen();
     }
     werteIdListen.reserve(rows);
     for (int id : qAsConst(geraete))

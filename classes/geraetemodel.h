@@ -5,6 +5,10 @@
 #include <QMap>
 #include <QStringList>
 
+#include <memory>
+
+class Ableitungen;
+
 // The appliances (table Geraete) of the current manufacturer: the query built
 // from the column set and the search texts, the value rows of each appliance
 // for group highlighting and drags, the DINplus marks and every record
@@ -18,7 +22,12 @@ public:
     // Builds the appliance query of the current manufacturer and runs it on "Korvat".
     void select();
     void setQuery(const QString &statement, const QSqlDatabase &db);
+    // Reads the value ids of every row in one pass over Werte, and notes on
+    // the way which value rows are derived from which (see ableitungen()).
     void updateWerteIds();
+    // The derived rows as the last pass over Werte found them, valid while
+    // the database is unchanged since; for the value model's edits.
+    std::shared_ptr<const Ableitungen> ableitungen() const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -53,6 +62,7 @@ private slots:
     void removeFromGroup(const QList<int> &rows);
 
 private:
+    std::shared_ptr<Ableitungen> m_ableitungen;
     // Pastes the value row werteId as row neu of appliance ziel through the
     // temporary table TBL; false (reported) when a statement failed.
     bool wertEinfuegen(int werteId, int neu, int ziel);

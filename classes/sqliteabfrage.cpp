@@ -41,18 +41,25 @@ SqliteAbfrage::~SqliteAbfrage()
 
 bool SqliteAbfrage::next()
 {
-    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+    if (!m_stmt || m_amEnde)
+        return false;
+    const int ergebnis = sqlite3_step(m_stmt);
+    m_amEnde = ergebnis == SQLITE_DONE;
+    return ergebnis == SQLITE_ROW;
 }
 
+// The values are read through sqlite3_column_value: one call into the
+// library per value rather than one for its type and one for its content.
 bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
 {
     qint64 ganz = 0;
-    switch (sqlite3_column_type(m_stmt, column)) {
+    sqlite3_value *wert = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(wert)) {
     case SQLITE_INTEGER:
-        ganz = sqlite3_column_int64(m_stmt, column);
+        ganz = sqlite3_value_int64(wert);
         break;
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(m_stmt, column);
+        const double d = sqlite3_value_double(wert);
         if (d != std::floor(d) || d < std::numeric_limits<int>::min()
             || d > std::numeric_limits<int>::max())
             return false;
@@ -68,12 +75,43 @@ bool SqliteAbfrage::ganzeZahl(int column, int *zahl) const
     return true;
 }
 
+bool SqliteAbfrage::ganzeZahlOderNull(int column, int *zahl) const
+{
+    sqlite3_value *wert = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(wert)) {
+    case SQLITE_NULL:
+        *zahl = 0;
+        return true;
+    case SQLITE_INTEGER: {
+        const qint64 ganz = sqlite3_value_int64(wert);
+        if (ganz < std::numeric_limits<int>::min() || ganz > std::numeric_limits<int>::max())
+            return false;
+        *zahl = int(ganz);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+quintptr SqliteAbfrage::verbindung(const QSqlDatabase &db)
+{
+    return reinterpret_cast<quintptr>(handleVon(db));
+}
+
+qint64 SqliteAbfrage::aenderungen(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleVon(db);
+    return handle ? qint64(sqlite3_total_changes(handle)) : -1;
+}
+
 void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    sqlite3_value *wert = sqlite3_column_value(m_stmt, column);
+    switch (sqlite3_value_type(wert)) {
     case SQLITE_INTEGER: {
         // Digits straight into the target: no text object per value.
-        const qint64 zahl = sqlite3_column_int64(m_stmt, column);
+        const qint64 zahl = sqlite3_value_int64(wert);
         quint64 rest = zahl < 0 ? 0 - quint64(zahl) : quint64(zahl);
         QChar ziffern[24];
         int anfang = 24;
@@ -87,7 +125,7 @@ void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const
         break;
     }
     case SQLITE_FLOAT:
-        ziel.append(QVariant(sqlite3_column_double(m_stmt, column)).toString());
+        ziel.append(QVariant(sqlite3_value_double(wert)).toString());
         break;
     case SQLITE_NULL:
         break;

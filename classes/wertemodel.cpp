@@ -1,5 +1,6 @@
 #include "wertemodel.h"
 
+#include "ableitungen.h"
 #include "bilderpopupwidget.h"
 #include "einstellungen.h"
 #include "sqltext.h"
@@ -7,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QColor>
 #include <QDate>
+#include <QHash>
 #include <QDebug>
 #include <QListWidget>
 #include <QMimeData>
@@ -15,6 +17,7 @@
 #include <QSize>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVector>
 
 #include <algorithm>
 
@@ -37,6 +40,15 @@ bool istVerknuepfungsSpalte(const QString &name)
             return true;
     }
     return false;
+}
+
+// Whether an edit of the column goes on to the rows derived from the row.
+// Moving, renumbering or unlinking the derived rows is never carried over;
+// remark and picture are the attachment's own.
+bool wirdUebertragen(const QString &name)
+{
+    return !name.isEmpty() && !istVerknuepfungsSpalte(name) && name != QLatin1String("BEMERKUNG")
+            && name != QLatin1String("BILDID");
 }
 
 // The attachment column that shifts a value of a derived row, or an empty text.
@@ -173,16 +185,32 @@ bool WerteModel::hasNhfVarianten(int row) const
     hasNhfVariantenCache.insert(row, false);
     if (!isQueryRow(row))
         return false;
+    const int id = werteId(row);
+    // Without an index on BEMERKUNGID the statement scans the whole table:
+    // the notes of the last pass answer alike while they are valid.
+    if (id > 0 && m_ableitungen && m_ableitungen->gueltig(database())) {
+        const QList<QPair<int, int>> abgeleitete = m_ableitungen->abgeleitete(id);
+        for (const QPair<int, int> &abgeleitet : abgeleitete) {
+            nhfVarianten.insert(row, abgeleitet);
+            hasNhfVariantenCache.insert(row, true);
+        }
+        return hasNhfVariantenCache.value(row);
+    }
     QSqlQuery query(database());
     if (query.exec(fillSql(QStringLiteral("SELECT WerteId, AUSATZRINGEID FROM Werte WHERE "
                                           "BEMERKUNGID=%1"),
-                           { QString::number(werteId(row)) }))) {
+                           { QString::number(id) }))) {
         while (query.next()) {
             nhfVarianten.insert(row, qMakePair(query.value(0).toInt(), query.value(1).toInt()));
             hasNhfVariantenCache.insert(row, true);
         }
     }
     return hasNhfVariantenCache.value(row);
+}
+
+void WerteModel::setAbleitungen(std::shared_ptr<const Ableitungen> ableitungen)
+{
+    m_ableitungen = std::move(ableitungen);
 }
 
 int WerteModel::ausatzringeId(int row) const
@@ -428,6 +456,12 @@ bool WerteModel::setData(const QModelIndex &index, const QVariant &value, int ro
     if (vonQuelleGesperrt(index))
         return false;
 
+    // The derived rows are looked up before the cell is written: the cell
+    // changes none of them, but its write would outdate the notes of the
+    // last pass over Werte, and the database would be scanned once more. An
+    // unchanged value writes nothing and needs none of them.
+    if (wirdUebertragen(columnName(index)) && value != data(index, role))
+        hasNhfVarianten(index.row());
     // The cell, its entry date and the derived rows: one commit, all or nothing.
     beginChange();
     const bool geschrieben = zelleSchreiben(index, value, role);
@@ -488,10 +522,7 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
                                            int role)
 {
     const QString name = columnName(index);
-    // Moving, renumbering or unlinking the derived rows is never carried over;
-    // remark and picture are the attachment's own.
-    if (name.isEmpty() || istVerknuepfungsSpalte(name) || name == QLatin1String("BEMERKUNG")
-        || name == QLatin1String("BILDID"))
+    if (!wirdUebertragen(name))
         return;
     const int row = index.row();
     if (!hasNhfVarianten(row))
@@ -528,6 +559,11 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
     // In the order the database listed them (the multi-map yields the newest first).
     QList<QPair<int, int>> abgeleitete = nhfVarianten.values(row);
     std::reverse(abgeleitete.begin(), abgeleitete.end());
+    // The rows of each id, read once rather than once per derived row.
+    QHash<int, QVector<int>> zeilenVon;
+    const int rows = queryRowCount();
+    for (int r = 0; r < rows; ++r)
+        zeilenVon[werteId(r)].append(r);
     for (const QPair<int, int> &abgeleitet : qAsConst(abgeleitete)) {
         const int w = abgeleitet.first;
         const int aufsatz = abgeleitet.second;
@@ -553,11 +589,8 @@ void WerteModel::aufAbgeleiteteUebertragen(const QModelIndex &index, const QVari
                                     { name, sqlLiteral(wert), QString::number(w) });
         if (!writeAndJournal(sql))
             return;
-        const int rows = queryRowCount();
-        for (int r = 0; r < rows; ++r) {
-            if (werteId(r) == w)
-                EditableSqlQueryModel::setData(this->index(r, column), wert, role);
-        }
+        for (int r : zeilenVon.value(w))
+            EditableSqlQueryModel::setData(this->index(r, column), wert, role);
     }
 }
 

@@ -8,6 +8,10 @@
 #include <QPair>
 #include <QSet>
 
+#include <memory>
+
+class Ableitungen;
+
 class QAbstractItemView;
 class QListWidgetItem;
 
@@ -38,6 +42,9 @@ public:
     virtual bool hasBemerkung(int row) const;
     virtual bool hasNhfVarianten(int row) const;
     virtual int ausatzringeId(int row) const;
+    // Where hasNhfVarianten may find the derived rows without a statement of
+    // its own, as long as those notes are valid (the appliance model's pass).
+    void setAbleitungen(std::shared_ptr<const Ableitungen> ableitungen);
 
     // The value rows of the current appliance, with the column set and the
     // search texts of the settings.
@@ -92,6 +99,7 @@ private:
     mutable QMultiMap<int, QPair<int, int>> nhfVarianten;
     mutable QMap<int, bool> hasNhfVariantenCache;
     mutable QMap<int, int> ausatzringeIds;
+    std::shared_ptr<const Ableitungen> m_ableitungen;
     // Picture numbers whose file could not be loaded, so that painting does
     // not try the disk again for every cell until the rows are queried again.
     mutable QSet<int> fehlendeBilder;
