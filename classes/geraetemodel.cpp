@@ -42,6 +42,17 @@ void ableitungNotieren(const SqliteAbfrage &query, Ableitungen &ableitungen)
     ableitungen.hinzufuegen(quelle, werteId, aufsatz);
 }
 
+// The condition on Bemerkung of the value search. Without a search text the
+// pattern '%%' matches every text and number, but neither NULL (unknown) nor
+// a blob (false). "< x''" tells the same from the types alone, without the
+// pattern run on each row: numbers and texts sort before every blob.
+QString wertSucheTrifft(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("Bemerkung < x''");
+    return QStringLiteral("Bemerkung LIKE ") + likePattern(text);
+}
+
 } // namespace
 
 GeraeteModel::GeraeteModel(QObject *parent)
@@ -142,31 +153,41 @@ void GeraeteModel::updateWerteIds()
     // the derived rows of the whole table (no index on BEMERKUNGID either),
     // for the edits of source rows.
     if (!werteIds.isEmpty()) {
-        const QString suche = likePattern(Einstellungen::instance()->filterWerte);
+        const QString treffer = wertSucheTrifft(Einstellungen::instance()->filterWerte);
         m_ableitungen->beginnen(database());
         // Geraet only where the value search matches, NULL elsewhere.
         auto query = std::make_unique<SqliteAbfrage>(
                 database(),
-                fillSql(QStringLiteral("SELECT CASE WHEN Bemerkung LIKE %1 THEN Geraet END, "
+                fillSql(QStringLiteral("SELECT CASE WHEN %1 THEN Geraet END, "
                                        "werteid, BEMERKUNGID, AUSATZRINGEID FROM werte"),
-                        { suche }));
+                        { treffer }));
         const bool mitAbleitungen = query->isValid();
         if (!mitAbleitungen) {
             // A value table without the derivation columns: value ids only.
             m_ableitungen->verwerfen();
             query = std::make_unique<SqliteAbfrage>(
                     database(), fillSql(QStringLiteral("SELECT Geraet, werteid FROM werte "
-                                                       "WHERE Bemerkung LIKE %1"),
-                                        { suche }));
+                                                       "WHERE %1"),
+                                        { treffer }));
         }
+        // The rows of one appliance mostly follow each other: its list is
+        // looked up once for the run rather than once a row.
+        bool gesucht = false;
+        int letztesGeraet = 0;
+        Liste *liste = nullptr;
         while (query->next()) {
             if (mitAbleitungen)
                 ableitungNotieren(*query, *m_ableitungen);
             int geraet = 0;
             if (!query->ganzeZahl(0, &geraet))
                 continue;
-            const auto liste = werteIds.find(geraet);
-            if (liste == werteIds.end())
+            if (!gesucht || geraet != letztesGeraet) {
+                const auto gefunden = werteIds.find(geraet);
+                liste = gefunden == werteIds.end() ? nullptr : &gefunden.value();
+                letztesGeraet = geraet;
+                gesucht = true;
+            }
+            if (!liste)
                 continue;
             if (liste->anzahl++ > 0)
                 liste->text.append(QLatin1Char('#'));
