@@ -140,8 +140,15 @@ void GeraeteModel::updateWerteIds()
     };
     QHash<int, Liste> werteIds;
     werteIds.reserve(rows);
+    // In a plain column the shown number is the stored one (a number column
+    // shows 0 as empty text, which is 0 again): the stored value is read
+    // without making the shown text of each row.
+    const QModelIndex erste = index(0, 0);
+    const bool nurAngezeigt = fieldIndex(markColumn) == 0 || isBoolColumn(erste)
+            || isLookupColumn(erste);
+    const int rolle = nurAngezeigt ? Qt::DisplayRole : Qt::EditRole;
     for (int row = 0; row < rows; ++row) {
-        const int id = data(index(row, 0), Qt::DisplayRole).toInt();
+        const int id = data(index(row, 0), rolle).toInt();
         geraete.append(id);
         werteIds.insert(id, Liste());
     }
