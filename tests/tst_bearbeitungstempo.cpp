@@ -1,5 +1,6 @@
 #include "einstellungen.h"
 #include "geraetemodel.h"
+#include "mitschrift.h"
 #include "testsupport.h"
 #include "wertemodel.h"
 
@@ -8,55 +9,12 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <sqlite3.h>
-
 #include <memory>
 
 using TestSupport::FixtureDatabase;
+using TestSupport::Mitschrift;
 
 namespace {
-
-sqlite3 *handleVon(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-int mitschreiben(unsigned typ, void *ziel, void *anweisung, void *)
-{
-    if (typ == SQLITE_TRACE_STMT) {
-        static_cast<QStringList *>(ziel)->append(QString::fromUtf8(
-                sqlite3_sql(static_cast<sqlite3_stmt *>(anweisung))));
-    }
-    return 0;
-}
-
-// Records every statement that starts running on a connection while it lives.
-class Mitschrift
-{
-public:
-    explicit Mitschrift(const QSqlDatabase &db)
-        : m_handle(handleVon(db))
-    {
-        if (m_handle)
-            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, mitschreiben, &m_anweisungen);
-    }
-    ~Mitschrift()
-    {
-        if (m_handle)
-            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
-    }
-    QStringList mit(const QString &part) const
-    {
-        return m_anweisungen.filter(part, Qt::CaseInsensitive);
-    }
-
-private:
-    sqlite3 *m_handle = nullptr;
-    QStringList m_anweisungen;
-};
 
 // The statement that looks for the rows derived from a row.
 const QString ableitungsSuche =
