@@ -16,7 +16,10 @@
 #   less the median wall time of a sqlite3 process that only runs "SELECT 1;"
 #   on the same file (its start);
 # - peak memory: the program's maximum resident set size (getrusage) at the
-#   end of each open run, one process per run.
+#   end of each open run, one process per run;
+# - the open figure counts until the window is painted. The pass over the
+#   value rows (value ids per appliance, derived rows) runs meanwhile in a
+#   thread of its own; the row below it counts until that pass has ended too.
 set -euo pipefail
 cd "$(dirname "$0")"
 repo="$(pwd)"
@@ -87,19 +90,23 @@ database() {
 
 declare -A peak_mb
 figure_open() {
-    local scale="$1" db prog=() mem=() shell=() i out start p s
+    local scale="$1" db prog=() mem=() pass=() shell=() i out start p s a b c
     db=$(database "$scale")
     "$bench" statements "$db" 2>/dev/null > "$work/lists$scale.sql"
     start=$(start_ms "$db")
     for ((i = 0; i < runs; i++)); do
         out=$("$bench" open "$db" 2>/dev/null)
-        prog+=("${out% *}")
-        mem+=("${out#* }")
+        read -r a b c <<< "$out"
+        prog+=("$a")
+        mem+=("$b")
+        pass+=("$c")
         shell+=("$(shell_ms "$db" "$work/lists$scale.sql")")
     done
     p=$(printf '%s\n' "${prog[@]}" | median)
     s=$(minus "$(printf '%s\n' "${shell[@]}" | median)" "$start")
     row "open + lists (3 list SELECTs), ms" "scale $scale" "$p" "$s" "$(ratio "$p" "$s")" "<= 2"
+    p=$(printf '%s\n' "${pass[@]}" | median)
+    row "  the same until the value-id pass has ended" "scale $scale" "$p" "$s" "$(ratio "$p" "$s")" "-"
     peak_mb[$scale]=$(printf '%s\n' "${mem[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
 }
 

@@ -3,7 +3,9 @@
 // SQLite shell side, alternates the two and takes the medians.
 //
 //   korvat_bench open <db>        open as the window does, until the window is
-//                                 painted: "<ms> <peak RSS in kB>"
+//                                 painted: "<ms> <peak RSS in kB> <ms>", the
+//                                 last until the pass over the value rows,
+//                                 which runs meanwhile, has ended too
 //   korvat_bench statements <db>  the three list statements the shell runs
 //   korvat_bench edit <db>        one edit of a source value with derived
 //                                 rows: "<ms>"
@@ -15,6 +17,7 @@
 // alone (the rest is the window's painting) on standard error.
 #include "editablesqlquerymodel.h"
 #include "einstellungen.h"
+#include "geraetemodel.h"
 #include "herstellerupdate.h"
 #include "mainwindow.h"
 #include "tabellenimport.h"
@@ -113,7 +116,12 @@ int oeffnen(const QString &db)
         std::fprintf(stderr, "%s\n", qPrintable(fehler.text()));
         return 1;
     }
-    std::printf("%.3f %ld\n", ms, spitzenSpeicherKb());
+    auto *geraete = modellVon<GeraeteModel>(*w, "tableGeraete");
+    if (!geraete)
+        return 1;
+    geraete->werteIdListen();
+    const double msDurchlauf = timer.nsecsElapsed() / 1e6;
+    std::printf("%.3f %ld %.3f\n", ms, spitzenSpeicherKb(), msDurchlauf);
     return 0;
 }
 
@@ -152,8 +160,11 @@ double quelleBearbeiten(MainWindow &w)
 {
     const QPair<int, int> quelle = quelleMitAbgeleiteten();
     auto *werte = modellVon<WerteModel>(w, "tableAGWerte");
-    if (quelle.first < 0 || !werte)
+    auto *geraete = modellVon<GeraeteModel>(w, "tableGeraete");
+    if (quelle.first < 0 || !werte || !geraete)
         return -1;
+    // An edit in a window that is up: the pass of the open has ended.
+    geraete->werteIdListen();
     Einstellungen::instance()->geraetId = quelle.second;
     werte->select();
     alleEreignisse();

@@ -4,10 +4,22 @@
 
 void Ableitungen::beginnen(const QSqlDatabase &db)
 {
+    m_fertig = std::shared_future<void>();
     m_abgeleitete.clear();
     // Taken before the pass: a commit of another program after this point
     // changes the data version, so the notes count as outdated, never as current.
     m_gueltig = standLesen(db, &m_stand);
+}
+
+void Ableitungen::bisFertig(std::shared_future<void> fertig)
+{
+    m_fertig = std::move(fertig);
+}
+
+void Ableitungen::abwarten() const
+{
+    if (m_fertig.valid())
+        m_fertig.wait();
 }
 
 void Ableitungen::hinzufuegen(int quelle, int werteId, int aufsatz)
@@ -23,6 +35,7 @@ void Ableitungen::verwerfen()
 
 bool Ableitungen::gueltig(const QSqlDatabase &db) const
 {
+    abwarten();
     if (!m_gueltig)
         return false;
     Stand jetzt;
@@ -31,6 +44,7 @@ bool Ableitungen::gueltig(const QSqlDatabase &db) const
 
 QList<QPair<int, int>> Ableitungen::abgeleitete(int quelle) const
 {
+    abwarten();
     return m_abgeleitete.value(quelle);
 }
 

@@ -5,17 +5,23 @@
 #include <QPair>
 #include <QSqlDatabase>
 
+#include <future>
+
 // Which value rows are derived from which source row (Werte.BEMERKUNGID),
 // noted during a pass over Werte that runs anyway, so that an edit of a
 // source row need not scan the whole table once more to find its derived
 // rows. The notes hold only while the database is as it was at the pass: any
 // changed row on the connection, a commit by another connection or a schema
-// change makes them unusable, and the caller asks the database itself.
+// change makes them unusable, and the caller asks the database itself. A
+// pass running in a thread of its own writes the notes alone until it has
+// ended; reading them waits for that.
 class Ableitungen
 {
 public:
     // Forgets the notes and records the state of db before a pass.
     void beginnen(const QSqlDatabase &db);
+    // The notes are being written by a pass that ends with fertig.
+    void bisFertig(std::shared_future<void> fertig);
     // A row of the pass: werteId derived from quelle through the attachment aufsatz.
     void hinzufuegen(int quelle, int werteId, int aufsatz);
     // The pass could not note a row exactly: the notes must not be used.
@@ -36,8 +42,10 @@ private:
         bool operator==(const Stand &other) const;
     };
     static bool standLesen(const QSqlDatabase &db, Stand *stand);
+    void abwarten() const;
 
     bool m_gueltig = false;
     Stand m_stand;
     QHash<int, QList<QPair<int, int>>> m_abgeleitete;
+    std::shared_future<void> m_fertig;
 };

@@ -76,8 +76,7 @@ void EditableSqlQueryModel::setQuery(const QString &statement, const QSqlDatabas
     if (match.hasMatch() && match.captured(1) != selectList(previousStatement))
         readColumnKinds(statement, run.record(), db);
 
-    QSqlQueryModel::setQuery(run);
-    fetchAll();
+    setQueryWithAllRows(run);
 }
 
 void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSqlRecord &record,
@@ -160,17 +159,22 @@ void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSql
     }
 }
 
-void EditableSqlQueryModel::fetchAll()
+// Every row is read within the one reset of the new query: the views lay
+// out and size their headers once for the whole list, not again after each
+// batch that the toolkit fetches.
+void EditableSqlQueryModel::setQueryWithAllRows(const QSqlQuery &run)
 {
+    beginResetModel();
+    QSqlQueryModel::setQuery(run);
     while (canFetchMore())
         fetchMore();
+    endResetModel();
 }
 
 void EditableSqlQueryModel::refresh()
 {
     pendingEdits.clear();
-    QSqlQueryModel::setQuery(sql, database());
-    fetchAll();
+    setQueryWithAllRows(QSqlQuery(sql, database()));
 }
 
 int EditableSqlQueryModel::dinplusColumn() const

@@ -168,7 +168,7 @@ private:
     // the declarations of the tables it reads.
     void readColumnKinds(const QString &statement, const QSqlRecord &record,
                          const QSqlDatabase &db);
-    void fetchAll();
+    void setQueryWithAllRows(const QSqlQuery &run);
     QVariant cellValue(const QModelIndex &index) const;
 
     int changeDepth = 0;

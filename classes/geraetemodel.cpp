@@ -2,9 +2,8 @@
 
 #include "ableitungen.h"
 #include "einstellungen.h"
-#include "sqliteabfrage.h"
 #include "sqltext.h"
-
+#include "wertedurchlauf.h"
 
 #include <QDebug>
 #include <QHash>
@@ -25,34 +24,6 @@ QString likePattern(const QString &text)
     return sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
 }
 
-// Notes the row of the pass (columns 1 WerteId, 2 BEMERKUNGID, 3
-// AUSATZRINGEID) when it is derived, as "BEMERKUNGID=<source id>" finds it.
-void ableitungNotieren(const SqliteAbfrage &query, Ableitungen &ableitungen)
-{
-    int quelle = 0;
-    if (!query.ganzeZahl(2, &quelle) || quelle <= 0)
-        return;
-    int werteId = 0;
-    int aufsatz = 0;
-    // What the toolkit would turn into other numbers is left to the database.
-    if (!query.ganzeZahlOderNull(1, &werteId) || !query.ganzeZahlOderNull(3, &aufsatz)) {
-        ableitungen.verwerfen();
-        return;
-    }
-    ableitungen.hinzufuegen(quelle, werteId, aufsatz);
-}
-
-// The condition on Bemerkung of the value search. Without a search text the
-// pattern '%%' matches every text and number, but neither NULL (unknown) nor
-// a blob (false). "< x''" tells the same from the types alone, without the
-// pattern run on each row: numbers and texts sort before every blob.
-QString wertSucheTrifft(const QString &text)
-{
-    if (text.isEmpty())
-        return QStringLiteral("Bemerkung < x''");
-    return QStringLiteral("Bemerkung LIKE ") + likePattern(text);
-}
-
 } // namespace
 
 GeraeteModel::GeraeteModel(QObject *parent)
@@ -60,6 +31,8 @@ GeraeteModel::GeraeteModel(QObject *parent)
     , m_ableitungen(std::make_shared<Ableitungen>())
 {
 }
+
+GeraeteModel::~GeraeteModel() = default;
 
 std::shared_ptr<const Ableitungen> GeraeteModel::ableitungen() const
 {
@@ -126,20 +99,13 @@ void GeraeteModel::refresh()
 
 void GeraeteModel::updateWerteIds()
 {
-    werteIdListen.clear();
+    // The pass of the rows before is of no use any more.
+    m_durchlauf.reset();
     // The shown id of each row, so that a pending edit of column 0 counts; the
     // new-record row yields 0.
     const int rows = rowCount();
     QVector<int> geraete;
     geraete.reserve(rows);
-    // Per appliance its "#"-joined ids and how many (an id may be empty text).
-    struct Liste
-    {
-        QString text;
-        int anzahl = 0;
-    };
-    QHash<int, Liste> werteIds;
-    werteIds.reserve(rows);
     // In a plain column the shown number is the stored one (a number column
     // shows 0 as empty text, which is 0 again): the stored value is read
     // without making the shown text of each row.
@@ -147,68 +113,16 @@ void GeraeteModel::updateWerteIds()
     const bool nurAngezeigt = fieldIndex(markColumn) == 0 || isBoolColumn(erste)
             || isLookupColumn(erste);
     const int rolle = nurAngezeigt ? Qt::DisplayRole : Qt::EditRole;
-    for (int row = 0; row < rows; ++row) {
-        const int id = data(index(row, 0), rolle).toInt();
-        geraete.append(id);
-        werteIds.insert(id, Liste());
-    }
+    for (int row = 0; row < rows; ++row)
+        geraete.append(data(index(row, 0), rolle).toInt());
+    m_durchlauf = std::make_unique<WerteDurchlauf>(
+            database(), geraete, Einstellungen::instance()->filterWerte, m_ableitungen);
+}
 
-    // One pass over Werte for all rows: without an index on Werte.Geraet a
-    // statement per appliance, or per batch of them, scans the whole table
-    // each time. The pass reads the rows in the table's order, the order in
-    // which a statement per appliance returns them too. On the way it notes
-    // the derived rows of the whole table (no index on BEMERKUNGID either),
-    // for the edits of source rows.
-    if (!werteIds.isEmpty()) {
-        const QString treffer = wertSucheTrifft(Einstellungen::instance()->filterWerte);
-        m_ableitungen->beginnen(database());
-        // Geraet only where the value search matches, NULL elsewhere.
-        auto query = std::make_unique<SqliteAbfrage>(
-                database(),
-                fillSql(QStringLiteral("SELECT CASE WHEN %1 THEN Geraet END, "
-                                       "werteid, BEMERKUNGID, AUSATZRINGEID FROM werte"),
-                        { treffer }));
-        const bool mitAbleitungen = query->isValid();
-        if (!mitAbleitungen) {
-            // A value table without the derivation columns: value ids only.
-            m_ableitungen->verwerfen();
-            query = std::make_unique<SqliteAbfrage>(
-                    database(), fillSql(QStringLiteral("SELECT Geraet, werteid FROM werte "
-                                                       "WHERE %1"),
-                                        { treffer }));
-        }
-        // The rows of one appliance mostly follow each other: its list is
-        // looked up once for the run rather than once a row.
-        bool gesucht = false;
-        int letztesGeraet = 0;
-        Liste *liste = nullptr;
-        while (query->next()) {
-            if (mitAbleitungen)
-                ableitungNotieren(*query, *m_ableitungen);
-            int geraet = 0;
-            if (!query->ganzeZahl(0, &geraet))
-                continue;
-            if (!gesucht || geraet != letztesGeraet) {
-                const auto gefunden = werteIds.find(geraet);
-                liste = gefunden == werteIds.end() ? nullptr : &gefunden.value();
-                letztesGeraet = geraet;
-                gesucht = true;
-            }
-            if (!liste)
-                continue;
-            if (liste->anzahl++ > 0)
-                liste->text.append(QLatin1Char('#'));
-            query->textAnhaengen(1, liste->text);
-        }
-        // A pass broken off by an error has not seen every derived row.
-        if (!query->amEnde())
-            m_ableitungen->verwerfen();
-    } else {
-        m_ableitungen->verwerfen();
-    }
-    werteIdListen.reserve(rows);
-    for (int id : qAsConst(geraete))
-        werteIdListen.append(werteIds.value(id).text);
+const QStringList &GeraeteModel::werteIdListen() const
+{
+    static const QStringList keine;
+    return m_durchlauf ? m_durchlauf->werteIdListen() : keine;
 }
 
 int GeraeteModel::rowCount(const QModelIndex &parent) const
@@ -253,12 +167,13 @@ QVariant GeraeteModel::data(const QModelIndex &index, int role) const
 
 bool GeraeteModel::isInCurrentGroup(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.row() >= werteIdListen.size())
+    // Without a group no row is in it: the value ids need not be known yet.
+    const QList<int> gruppe = splitIds(currentGroup);
+    if (!index.isValid() || gruppe.isEmpty() || index.row() >= werteIdListen().size())
         return false;
-    const QList<int> ids = splitIds(werteIdListen.at(index.row()));
+    const QList<int> ids = splitIds(werteIdListen().at(index.row()));
     if (ids.isEmpty())
         return false;
-    const QList<int> gruppe = splitIds(currentGroup);
     for (int id : ids) {
         if (gruppe.contains(id))
             return true;
@@ -311,7 +226,7 @@ QMimeData *GeraeteModel::mimeData(const QModelIndexList &indexes) const
     QMimeData *mime = EditableSqlQueryModel::mimeData(indexes);
     QStringList listen;
     for (const QModelIndex &index : indexes)
-        listen.append(werteIdListen.value(index.row()));
+        listen.append(werteIdListen().value(index.row()));
     mime->setData(QStringLiteral("text/csv"), listen.join(QLatin1Char('#')).toLatin1());
     return mime;
 }
@@ -462,7 +377,7 @@ bool GeraeteModel::wertEinfuegen(int werteId, int neu, int ziel)
 void GeraeteModel::removeFromGroup(const QList<int> &rows)
 {
     for (int row : rows) {
-        const QList<int> entfernen = splitIds(werteIdListen.value(row));
+        const QList<int> entfernen = splitIds(werteIdListen().value(row));
         QStringList bleiben;
         const QStringList gruppe = currentGroup.split(QLatin1Char('#'), Qt::SkipEmptyParts);
         for (const QString &id : gruppe) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Ableitungen;
+class WerteDurchlauf;
 
 // The appliances (table Geraete) of the current manufacturer: the query built
 // from the column set and the search texts, the value rows of each appliance
@@ -18,13 +19,17 @@ class GeraeteModel : public EditableSqlQueryModel
     Q_OBJECT
 public:
     explicit GeraeteModel(QObject *parent = nullptr);
+    ~GeraeteModel() override;
 
     // Builds the appliance query of the current manufacturer and runs it on "Korvat".
     void select();
     void setQuery(const QString &statement, const QSqlDatabase &db);
-    // Reads the value ids of every row in one pass over Werte, and notes on
-    // the way which value rows are derived from which (see ableitungen()).
+    // Starts the pass over Werte for the value ids of every row, which notes
+    // on the way which value rows are derived from which (see ableitungen()).
     void updateWerteIds();
+    // Per row the WerteIds of its appliance that meet the value search,
+    // "#"-joined; waits for the pass when it is still running.
+    const QStringList &werteIdListen() const;
     // The derived rows as the last pass over Werte found them, valid while
     // the database is unchanged since; for the value model's edits.
     std::shared_ptr<const Ableitungen> ableitungen() const;
@@ -48,8 +53,6 @@ public:
 
     // Row number to DINplus mark: 0 none, 1 some value rows, 2 all of them.
     QMap<int, int> dinplusMarks;
-    // Per row the WerteIds of its appliance that meet the value search, "#"-joined.
-    QStringList werteIdListen;
 
 signals:
     void werteAktualisieren();
@@ -63,6 +66,7 @@ private slots:
 
 private:
     std::shared_ptr<Ableitungen> m_ableitungen;
+    std::unique_ptr<WerteDurchlauf> m_durchlauf;
     // Pastes the value row werteId as row neu of appliance ziel through the
     // temporary table TBL; false (reported) when a statement failed.
     bool wertEinfuegen(int werteId, int neu, int ziel);

@@ -8,9 +8,7 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-sqlite3 *handleVon(const QSqlDatabase &db)
+sqlite3 *SqliteAbfrage::handle(const QSqlDatabase &db)
 {
     if (!db.isOpen() || !db.driver())
         return nullptr;
@@ -20,11 +18,13 @@ sqlite3 *handleVon(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-} // namespace
-
 SqliteAbfrage::SqliteAbfrage(const QSqlDatabase &db, const QString &sql)
+    : SqliteAbfrage(handle(db), sql)
 {
-    sqlite3 *handle = handleVon(db);
+}
+
+SqliteAbfrage::SqliteAbfrage(sqlite3 *handle, const QString &sql)
+{
     if (!handle)
         return;
     const QByteArray utf8 = sql.toUtf8();
@@ -96,13 +96,13 @@ bool SqliteAbfrage::ganzeZahlOderNull(int column, int *zahl) const
 
 quintptr SqliteAbfrage::verbindung(const QSqlDatabase &db)
 {
-    return reinterpret_cast<quintptr>(handleVon(db));
+    return reinterpret_cast<quintptr>(handle(db));
 }
 
 qint64 SqliteAbfrage::aenderungen(const QSqlDatabase &db)
 {
-    sqlite3 *handle = handleVon(db);
-    return handle ? qint64(sqlite3_total_changes(handle)) : -1;
+    sqlite3 *verbindung = handle(db);
+    return verbindung ? qint64(sqlite3_total_changes(verbindung)) : -1;
 }
 
 void SqliteAbfrage::textAnhaengen(int column, QString &ziel) const

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 // A read statement run through the SQLite library itself on the handle of a
@@ -14,6 +15,8 @@ class SqliteAbfrage
 {
 public:
     SqliteAbfrage(const QSqlDatabase &db, const QString &sql);
+    // The same on a connection of the SQLite library itself.
+    SqliteAbfrage(sqlite3 *handle, const QString &sql);
     ~SqliteAbfrage();
     SqliteAbfrage(const SqliteAbfrage &) = delete;
     SqliteAbfrage &operator=(const SqliteAbfrage &) = delete;
@@ -36,6 +39,8 @@ public:
     // integers and reals as numbers, NULL as nothing.
     void textAnhaengen(int column, QString &ziel) const;
 
+    // The connection's SQLite handle, nullptr when it has none.
+    static sqlite3 *handle(const QSqlDatabase &db);
     // The connection's SQLite handle as a number, 0 when it has none.
     static quintptr verbindung(const QSqlDatabase &db);
     // Rows inserted, changed or deleted on the connection since it was

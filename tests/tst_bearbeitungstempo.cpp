@@ -272,7 +272,7 @@ void TestBearbeitungsTempo::valueTableWithoutDerivationColumns()
         erwartet.append(ids.join(QLatin1Char('#')));
     }
     QVERIFY(erwartet.contains(QStringLiteral("70000#70001#70002")));
-    QCOMPARE(geraete->werteIdListen.mid(0, erwartet.size()), erwartet);
+    QCOMPARE(geraete->werteIdListen().mid(0, erwartet.size()), erwartet);
     QVERIFY(werte->setData(zelle(70000, QStringLiteral("TW")), 310, Qt::EditRole));
     QCOMPARE(db->scalar(QStringLiteral("SELECT TW FROM Werte WHERE WerteId=70002")).toDouble(),
              280.0);

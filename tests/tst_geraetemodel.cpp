@@ -199,7 +199,7 @@ void TestGeraeteModel::select()
     QCOMPARE(ids(model), expected);
     // The new-record row follows only while a manufacturer is chosen.
     QCOMPARE(model.rowCount(), expected.size() + (hersteller > 0 ? 1 : 0));
-    QCOMPARE(model.werteIdListen.size(), model.rowCount());
+    QCOMPARE(model.werteIdListen().size(), model.rowCount());
 }
 
 void TestGeraeteModel::failingGlobalConditionKeepsRows()
@@ -218,24 +218,24 @@ void TestGeraeteModel::werteIdListen()
     // A value row without a remark is never listed.
     QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung) VALUES (70010, 25001, NULL)"));
     auto model = selectedModel();
-    QCOMPARE(model->werteIdListen.size(), model->rowCount());
-    QCOMPARE(model->werteIdListen.at(rowOf(*model, 25000)), QString("70000#70001#70002"));
-    QCOMPARE(model->werteIdListen.at(rowOf(*model, 25001)), QString("70003"));
-    QCOMPARE(model->werteIdListen.at(rowOf(*model, 100)), QString("500"));
-    QCOMPARE(model->werteIdListen.last(), QString()); // the new-record row
+    QCOMPARE(model->werteIdListen().size(), model->rowCount());
+    QCOMPARE(model->werteIdListen().at(rowOf(*model, 25000)), QString("70000#70001#70002"));
+    QCOMPARE(model->werteIdListen().at(rowOf(*model, 25001)), QString("70003"));
+    QCOMPARE(model->werteIdListen().at(rowOf(*model, 100)), QString("500"));
+    QCOMPARE(model->werteIdListen().last(), QString()); // the new-record row
 
     // The value search narrows the lists as it narrows the appliances.
     e->filterWerte = QStringLiteral("Nenn");
     model->select();
     QCOMPARE(ids(*model), (QList<int>{ 25000, 25001, 25002 }));
-    QCOMPARE(model->werteIdListen,
+    QCOMPARE(model->werteIdListen(),
              (QStringList{ "70000", "70003", "70004", QString() }));
 
     // A refresh reads them anew.
     QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung) "
                      "VALUES (70011, 25001, 'Nenn 2')"));
     model->refresh();
-    QCOMPARE(model->werteIdListen.at(1), QString("70003#70011"));
+    QCOMPARE(model->werteIdListen().at(1), QString("70003#70011"));
 }
 
 void TestGeraeteModel::groupHighlighting_data()

@@ -1,3 +1,4 @@
+#include "ableitungen.h"
 #include "editablesqlquerymodel.h"
 #include "einstellungen.h"
 #include "geraetemodel.h"
@@ -53,6 +54,8 @@ private slots:
     void werteIdsOfThePendingId();
     void werteIdsOnTheDemoDatabase();
     void werteIdsInOneStatement();
+    void werteIdsOnAConnectionOfTheirOwn();
+    void writesWhileThePassRuns();
     void idPoolHoldsTheSameIds();
     void freeIdsAsFromAFilledPool_data();
     void freeIdsAsFromAFilledPool();
@@ -142,7 +145,7 @@ void TestListenErgebnisse::werteIdsAsPerRowStatements()
     e->filterWerte = werteSuche;
     auto model = geraeteVon(hersteller);
     QVERIFY(model->rowCount() > 0);
-    QCOMPARE(model->werteIdListen, werteIdsJeZeile(*model));
+    QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
 }
 
 void TestListenErgebnisse::werteIdsOfThePendingId()
@@ -154,8 +157,8 @@ void TestListenErgebnisse::werteIdsOfThePendingId()
     const int other = model->data(model->index(1, 0), Qt::DisplayRole).toInt();
     model->pendingEdits.insert(qMakePair(row, 0), other);
     model->updateWerteIds();
-    QCOMPARE(model->werteIdListen.at(row), model->werteIdListen.at(1));
-    QCOMPARE(model->werteIdListen, werteIdsJeZeile(*model));
+    QCOMPARE(model->werteIdListen().at(row), model->werteIdListen().at(1));
+    QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
 }
 
 void TestListenErgebnisse::werteIdsOnTheDemoDatabase()
@@ -181,7 +184,7 @@ void TestListenErgebnisse::werteIdsOnTheDemoDatabase()
         for (int hersteller : { 58, 550, 7 }) {
             auto model = geraeteVon(hersteller);
             QVERIFY(model->rowCount() > 1);
-            QCOMPARE(model->werteIdListen, werteIdsJeZeile(*model));
+            QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
         }
     }
 }
@@ -192,11 +195,57 @@ void TestListenErgebnisse::werteIdsInOneStatement()
     QVERIFY(model->rowCount() > 3);
     Mitschrift mitschrift(model->database());
     QVERIFY(mitschrift.aktiv());
+    // Inside a transaction only the connection itself sees its changes, so
+    // the pass runs there: once, and it finds the row not yet committed.
+    QVERIFY(db->exec("BEGIN"));
+    QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung) "
+                     "VALUES (80001, 25001, 'Nennlast neu')"));
     model->refresh();
     QCOMPARE(mitschrift.mit(QStringLiteral("from werte")).size(), 1);
     e->filterWerte = QStringLiteral("Nenn");
     model->select();
     QCOMPARE(mitschrift.mit(QStringLiteral("from werte")).size(), 3); // the list's own subquery too
+    QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
+    QVERIFY(model->werteIdListen().at(1).endsWith(QLatin1String("#80001")));
+    QVERIFY(db->exec("ROLLBACK"));
+}
+
+void TestListenErgebnisse::werteIdsOnAConnectionOfTheirOwn()
+{
+    // Outside a transaction the pass reads on a connection of its own, and
+    // finds what was committed before it started.
+    auto model = geraeteVon(58);
+    QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung) "
+                     "VALUES (80001, 25001, 'Nennlast neu')"));
+    Mitschrift mitschrift(model->database());
+    model->refresh();
+    QCOMPARE(mitschrift.mit(QStringLiteral("from werte")).size(), 0);
+    QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
+    QVERIFY(model->werteIdListen().at(1).endsWith(QLatin1String("#80001")));
+}
+
+void TestListenErgebnisse::writesWhileThePassRuns()
+{
+    // A large table, so that the pass is still reading when the connection
+    // writes: the write waits for it rather than failing, and the notes of
+    // the pass no longer count.
+    QVERIFY(db->exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                     "WHERE i < 200000) INSERT INTO Werte (WerteId, Geraet, Bemerkung) "
+                     "SELECT 100000 + i, 90000 + i % 1000, 'Nennlast' FROM n"));
+    auto model = geraeteVon(58);
+    model->refresh();
+    QVERIFY(db->exec("DELETE FROM Werte WHERE Geraet=25001"));
+    QVERIFY(!model->ableitungen()->gueltig(model->database()));
+    model->refresh();
+    QVERIFY(model->ableitungen()->gueltig(model->database()));
+    QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
+    QVERIFY(model->werteIdListen().at(1).isEmpty());
+
+    // A model that goes while its pass runs breaks the pass off and leaves
+    // the file free for writing.
+    model->refresh();
+    model.reset();
+    QVERIFY(db->exec("DELETE FROM Werte WHERE Geraet=25000"));
 }
 
 void TestListenErgebnisse::idPoolHoldsTheSameIds()
