@@ -4,6 +4,7 @@
 #include "einstellungen.h"
 #include "hilfsfunktionen.h"
 #include "sqltext.h"
+#include "zeilenkopf.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +52,7 @@ DragTableView::DragTableView(QWidget *parent)
     : QTableView(parent)
 {
     qRegisterMetaType<QList<int>>("QList<int>");
+    setVerticalHeader(new Zeilenkopf(this));
     setDragDropMode(QAbstractItemView::NoDragDrop);
     connect(&myTimer, &QTimer::timeout, this, &DragTableView::myTimer_timeout);
     connect(this, &QAbstractItemView::clicked, this, &DragTableView::indexClicked);
