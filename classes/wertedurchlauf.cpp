@@ -47,14 +47,13 @@ WerteDurchlauf::WerteDurchlauf(const QSqlDatabase &db, const QVector<int> &gerae
                                const QString &wertSuche, std::shared_ptr<Ableitungen> ableitungen)
     : m_db(db), m_geraete(geraete), m_wertSuche(wertSuche), m_ableitungen(std::move(ableitungen))
 {
-    if (m_geraete.isEmpty()) {
-        m_ableitungen->beginnen(m_db);
-        m_ableitungen->verwerfen();
-        return;
-    }
     // Taken here, before the pass: the notes then hold only while the
     // connection sees the database as it was at this point.
     m_ableitungen->beginnen(m_db);
+    if (m_geraete.isEmpty()) {
+        m_ableitungen->verwerfen();
+        return;
+    }
     if (sqlite3 *eigene = eigeneVerbindung())
         imHintergrundStarten(eigene);
     else
