@@ -35,21 +35,35 @@ QString bezeichner(const QString &name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A column whose ids move: the temporary table of its new ids and the upper
+// bound of the id range the old ids lie outside.
+struct NeueIds
+{
+    QString tabelle;
+    int bis = 0;
+};
+
 // The extract's rows as the shell writes them: every column as it is, the
-// columns of moved ids through their temporary table of new ids.
+// columns of moved ids through their temporary table of new ids. Only a
+// value at or beyond the nearest old ids around the range can be an old id
+// (a text always is, "+" keeps the column's type from turning the bounds
+// into text), so the other rows skip the lookup.
 QString zeilenAbfrage(const QString &alias, const QStringList &spalten,
-                      const QMap<QString, QString> &neueIds)
+                      const QMap<QString, NeueIds> &neueIds)
 {
     QStringList werte;
     for (const QString &spalte : spalten) {
         const QString wert = alias + QLatin1Char('.') + bezeichner(spalte);
-        const QString tabelle = neueIds.value(spalte.toLower());
-        if (tabelle.isEmpty())
+        const auto neu = neueIds.constFind(spalte.toLower());
+        if (neu == neueIds.constEnd())
             werte.append(wert);
         else
-            werte.append(fillSql(QStringLiteral("coalesce((SELECT m.neu FROM %1 AS m WHERE "
-                                                "m.alt=%2),%2)"),
-                                 { tabelle, wert }));
+            werte.append(fillSql(
+                    QStringLiteral("CASE WHEN +%2<=(SELECT coalesce(max(alt),-9e999) FROM %1 "
+                                   "WHERE alt<=%3) OR +%2>=(SELECT coalesce(min(alt),9e999) FROM "
+                                   "%1 WHERE alt>%3) THEN coalesce((SELECT m.neu FROM %1 AS m "
+                                   "WHERE m.alt=%2),%2) ELSE %2 END"),
+                    { neu->tabelle, wert, QString::number(neu->bis) }));
     }
     return werte.join(QLatin1Char(','));
 }
@@ -188,23 +202,33 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
                     "HrstId=%1);\n"),
             { hrst, m_werteZeile.isEmpty() ? QStringLiteral("NULL") : m_werteZeile });
 
+    // The free ids are not counted out one by one: the ids in use are
+    // numbered in order (their rank), every run of consecutive ids in use
+    // gives how many free ids lie below it (frei) and how many ids in use
+    // end with it, and the old id of number nr takes the free id
+    // lo-1+nr+(ids in use below it), taken from the last run with fewer
+    // than nr free ids below. All tables are read in the order of their
+    // integer keys, so no statement sorts but the one of the old ids.
     const QString umzug = QStringLiteral(
             "CREATE TEMP TABLE alte%1Ids (nr INTEGER PRIMARY KEY, id);\n"
             "INSERT INTO alte%1Ids (id) SELECT DISTINCT id FROM %2 WHERE id<%3 OR id>%4 "
             "ORDER BY 1;\n"
             "CREATE TEMP TABLE belegte%1Ids (id INTEGER PRIMARY KEY);\n"
-            "INSERT OR IGNORE INTO belegte%1Ids SELECT v FROM (SELECT id AS v FROM %2 UNION ALL "
-            "SELECT %7 FROM auszugWerte) WHERE v BETWEEN %5 AND %6 AND EXISTS (SELECT 1 FROM "
-            "alte%1Ids);\n"
-            "CREATE TEMP TABLE freie%1Ids (nr INTEGER PRIMARY KEY, id);\n"
-            "WITH RECURSIVE pool(id) AS (SELECT %5 WHERE EXISTS (SELECT 1 FROM alte%1Ids) "
-            "UNION ALL SELECT id+1 FROM pool WHERE id<min(%6,%5-1+(SELECT count(*) FROM "
-            "alte%1Ids)+(SELECT count(*) FROM belegte%1Ids))) "
-            "INSERT INTO freie%1Ids (id) SELECT id FROM pool WHERE id NOT IN (SELECT id FROM "
-            "belegte%1Ids) ORDER BY id LIMIT (SELECT count(*) FROM alte%1Ids);\n"
+            "INSERT OR IGNORE INTO belegte%1Ids SELECT a.id FROM alte%1Ids AS x CROSS JOIN %2 "
+            "AS a WHERE x.nr=1 AND a.id BETWEEN %5 AND %6;\n"
+            "INSERT OR IGNORE INTO belegte%1Ids SELECT a.%7 FROM alte%1Ids AS x CROSS JOIN "
+            "auszugWerte AS a WHERE x.nr=1 AND a.%7 BETWEEN %5 AND %6;\n"
+            "CREATE TEMP TABLE belegte%1Rang (rang INTEGER PRIMARY KEY, id);\n"
+            "INSERT INTO belegte%1Rang (id) SELECT id FROM belegte%1Ids ORDER BY id;\n"
+            "CREATE TEMP TABLE luecken%1 (frei INTEGER PRIMARY KEY, rang);\n"
+            "INSERT INTO luecken%1 SELECT 0, 0 FROM alte%1Ids WHERE nr=1;\n"
+            "INSERT OR REPLACE INTO luecken%1 SELECT id-%5+1-rang, rang FROM belegte%1Rang "
+            "ORDER BY rang;\n"
             "CREATE TEMP TABLE neue%1Ids (alt INTEGER PRIMARY KEY, neu INTEGER NOT NULL);\n"
-            "INSERT INTO neue%1Ids (alt, neu) SELECT a.id, f.id FROM alte%1Ids AS a JOIN "
-            "freie%1Ids AS f USING (nr);\n"
+            "INSERT INTO neue%1Ids (alt, neu) SELECT a.id, %5-1+a.nr+l.rang FROM luecken%1 AS l "
+            "JOIN alte%1Ids AS a ON a.nr>l.frei AND a.nr<=min(coalesce((SELECT min(n.frei) FROM "
+            "luecken%1 AS n WHERE n.frei>l.frei),9e999),max(%6,%5)-%5+1-(SELECT count(*) FROM "
+            "belegte%1Ids));\n"
             "SELECT '%1 ' || (SELECT count(*) FROM alte%1Ids) || ' ' || (SELECT count(*) FROM "
             "neue%1Ids);\n");
     const QString hoechste = QString::number(hoechsteId);
@@ -219,12 +243,13 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
               QString::number(m_bis.second), QString::number(qMax(m_von.second, 1)), hoechste,
               QStringLiteral("quelle") });
 
-    const QMap<QString, QString> neueGeraeteIds
-            = { { geraeteId.toLower(), QStringLiteral("neueGeraeteIds") } };
-    const QMap<QString, QString> neueWerteIds = {
-        { werteId.toLower(), QStringLiteral("neueWerteIds") },
-        { werteGeraet.toLower(), QStringLiteral("neueGeraeteIds") },
-        { werteQuelle.toLower(), QStringLiteral("neueWerteIds") },
+    const NeueIds geraete { QStringLiteral("neueGeraeteIds"), m_bis.first };
+    const NeueIds werte { QStringLiteral("neueWerteIds"), m_bis.second };
+    const QMap<QString, NeueIds> neueGeraeteIds = { { geraeteId.toLower(), geraete } };
+    const QMap<QString, NeueIds> neueWerteIds = {
+        { werteId.toLower(), werte },
+        { werteGeraet.toLower(), geraete },
+        { werteQuelle.toLower(), werte },
     };
     // The value rows are read a second time by their row numbers gathered
     // above, in the order gathered, rather than by a second pass over the
