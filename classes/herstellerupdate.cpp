@@ -35,37 +35,35 @@ QString bezeichner(const QString &name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// A column whose ids move: the temporary table of its new ids and the upper
-// bound of the id range the old ids lie outside.
-struct NeueIds
-{
-    QString tabelle;
-    int bis = 0;
-};
-
 // The extract's rows as the shell writes them: every column as it is, the
-// columns of moved ids through their temporary table of new ids. Only a
-// value at or beyond the nearest old ids around the range can be an old id
-// (a text always is, "+" keeps the column's type from turning the bounds
-// into text), so the other rows skip the lookup.
+// columns of moved ids as the expression (%1 = the column's value) that
+// gives the new id.
 QString zeilenAbfrage(const QString &alias, const QStringList &spalten,
-                      const QMap<QString, NeueIds> &neueIds)
+                      const QMap<QString, QString> &neueIds)
 {
     QStringList werte;
     for (const QString &spalte : spalten) {
         const QString wert = alias + QLatin1Char('.') + bezeichner(spalte);
-        const auto neu = neueIds.constFind(spalte.toLower());
-        if (neu == neueIds.constEnd())
-            werte.append(wert);
-        else
-            werte.append(fillSql(
-                    QStringLiteral("CASE WHEN +%2<=(SELECT coalesce(max(alt),-9e999) FROM %1 "
-                                   "WHERE alt<=%3) OR +%2>=(SELECT coalesce(min(alt),9e999) FROM "
-                                   "%1 WHERE alt>%3) THEN coalesce((SELECT m.neu FROM %1 AS m "
-                                   "WHERE m.alt=%2),%2) ELSE %2 END"),
-                    { neu->tabelle, wert, QString::number(neu->bis) }));
+        const QString neu = neueIds.value(spalte.toLower());
+        werte.append(neu.isEmpty() ? wert : fillSql(neu, { wert }));
     }
     return werte.join(QLatin1Char(','));
+}
+
+// A row's own id through the join on its table of new ids (alias n).
+const QString eigeneNeueId = QStringLiteral("coalesce(n.neu,%1)");
+
+// An id that a row points at, looked up in the table of new ids %2 only when
+// it lies at or beyond the nearest old ids around the upper bound %3 of the
+// range: no old id lies between them. A text always is looked up ("+" keeps
+// the column's type from turning the bounds into text).
+QString verwieseneNeueId(const QString &tabelle, int bis)
+{
+    return fillSql(QStringLiteral("CASE WHEN +%1<=(SELECT coalesce(max(alt),-9e999) FROM %2 "
+                                  "WHERE alt<=%3) OR +%1>=(SELECT coalesce(min(alt),9e999) FROM "
+                                  "%2 WHERE alt>%3) THEN coalesce((SELECT m.neu FROM %2 AS m "
+                                  "WHERE m.alt=%1),%1) ELSE %1 END"),
+                   { QStringLiteral("%1"), tabelle, QString::number(bis) });
 }
 
 } // namespace
@@ -174,14 +172,14 @@ bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete,
 }
 
 // The shell's commands. Inside one read transaction: the extract's ids into
-// temporary tables, per table the ids outside the range (alte...Ids), the
-// ids that must not be handed out (belegte...Ids: the extract's own and
-// those that rows of the extract point at, so that an appliance never takes
-// the id that value rows of an appliance left out of the extract carry, nor
-// a value row the id that a derived row names as its source), the lowest
-// free ids from the range's lower bound up (freie...Ids) and the pairs
-// (neue...Ids): the lowest old id gets the lowest free id. A line per table
-// tells how many ids had to move and how many found a free id. Then the
+// temporary tables, per table the ids outside the range (alte...Ids, numbered
+// from 1 in ascending order), the ids that must not be handed out
+// (belegte...Ids: the extract's own and those that rows of the extract point
+// at, so that an appliance never takes the id that value rows of an
+// appliance left out of the extract carry, nor a value row the id that a
+// derived row names as its source) and the pairs (neue...Ids): the lowest old
+// id gets the lowest free id from the range's lower bound up. A line per
+// table tells how many ids had to move and how many found a free id. Then the
 // rows go into the output file, with the moved ids in place of the old.
 QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStringList &werteSpalten,
                                  const QString &ausgabe) const
@@ -202,13 +200,14 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
                     "HrstId=%1);\n"),
             { hrst, m_werteZeile.isEmpty() ? QStringLiteral("NULL") : m_werteZeile });
 
-    // The free ids are not counted out one by one: the ids in use are
-    // numbered in order (their rank), every run of consecutive ids in use
-    // gives how many free ids lie below it (frei) and how many ids in use
-    // end with it, and the old id of number nr takes the free id
-    // lo-1+nr+(ids in use below it), taken from the last run with fewer
-    // than nr free ids below. All tables are read in the order of their
-    // integer keys, so no statement sorts but the one of the old ids.
+    // The free ids are not counted out one by one. The ids in use get their
+    // rank (belegte...Rang); each run of consecutive ids in use ends with a
+    // row of luecken...: how many free ids lie below the run (frei) and how
+    // many ids in use up to its end (rang). The old id numbered nr takes the
+    // nr-th free id, lo-1+nr+rang of the last run with frei<nr (the row
+    // frei=0, rang=0 stands for no run below), as long as the ids up to the
+    // highest one hold that many free ids. Every table is read in the order
+    // of its integer key, so the old ids are the only ones sorted.
     const QString umzug = QStringLiteral(
             "CREATE TEMP TABLE alte%1Ids (nr INTEGER PRIMARY KEY, id);\n"
             "INSERT INTO alte%1Ids (id) SELECT DISTINCT id FROM %2 WHERE id<%3 OR id>%4 "
@@ -221,9 +220,10 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
             "CREATE TEMP TABLE belegte%1Rang (rang INTEGER PRIMARY KEY, id);\n"
             "INSERT INTO belegte%1Rang (id) SELECT id FROM belegte%1Ids ORDER BY id;\n"
             "CREATE TEMP TABLE luecken%1 (frei INTEGER PRIMARY KEY, rang);\n"
-            "INSERT INTO luecken%1 SELECT 0, 0 FROM alte%1Ids WHERE nr=1;\n"
-            "INSERT OR REPLACE INTO luecken%1 SELECT id-%5+1-rang, rang FROM belegte%1Rang "
-            "ORDER BY rang;\n"
+            "INSERT INTO luecken%1 SELECT r.id-%5+1-r.rang, r.rang FROM belegte%1Rang AS r "
+            "LEFT JOIN belegte%1Rang AS d ON d.rang=r.rang+1 WHERE d.id IS NOT r.id+1 "
+            "ORDER BY r.rang;\n"
+            "INSERT OR IGNORE INTO luecken%1 SELECT 0, 0 FROM alte%1Ids WHERE nr=1;\n"
             "CREATE TEMP TABLE neue%1Ids (alt INTEGER PRIMARY KEY, neu INTEGER NOT NULL);\n"
             "INSERT INTO neue%1Ids (alt, neu) SELECT a.id, %5-1+a.nr+l.rang FROM luecken%1 AS l "
             "JOIN alte%1Ids AS a ON a.nr>l.frei AND a.nr<=min(coalesce((SELECT min(n.frei) FROM "
@@ -243,30 +243,32 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
               QString::number(m_bis.second), QString::number(qMax(m_von.second, 1)), hoechste,
               QStringLiteral("quelle") });
 
-    const NeueIds geraete { QStringLiteral("neueGeraeteIds"), m_bis.first };
-    const NeueIds werte { QStringLiteral("neueWerteIds"), m_bis.second };
-    const QMap<QString, NeueIds> neueGeraeteIds = { { geraeteId.toLower(), geraete } };
-    const QMap<QString, NeueIds> neueWerteIds = {
-        { werteId.toLower(), werte },
-        { werteGeraet.toLower(), geraete },
-        { werteQuelle.toLower(), werte },
+    const QMap<QString, QString> neueGeraeteIds = { { geraeteId.toLower(), eigeneNeueId } };
+    const QMap<QString, QString> neueWerteIds = {
+        { werteId.toLower(), eigeneNeueId },
+        { werteGeraet.toLower(), verwieseneNeueId(QStringLiteral("neueGeraeteIds"), m_bis.first) },
+        { werteQuelle.toLower(), verwieseneNeueId(QStringLiteral("neueWerteIds"), m_bis.second) },
     };
     // The value rows are read a second time by their row numbers gathered
     // above, in the order gathered, rather than by a second pass over the
     // whole table; a table without row numbers is read with the conditions.
+    const QString werteNeu
+            = fillSql(QStringLiteral("LEFT JOIN neueWerteIds AS n ON n.alt=w.%1"),
+                      { bezeichner(werteId) });
     const QString werteQuelleAbfrage = m_werteZeile.isEmpty()
-            ? fillSql(QStringLiteral("main.Werte AS w WHERE NOT coalesce(hand,0) AND Geraet IN "
-                                     "(SELECT TirsoId FROM main.Geraete WHERE HrstId=%1)"),
-                      { hrst })
+            ? fillSql(QStringLiteral("main.Werte AS w %2 WHERE NOT coalesce(w.hand,0) AND "
+                                     "w.Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
+                                     "HrstId=%1)"),
+                      { hrst, werteNeu })
             : fillSql(QStringLiteral("auszugWerte AS a CROSS JOIN main.Werte AS w ON "
-                                     "w.%1=a.zeile"),
-                      { m_werteZeile });
+                                     "w.%1=a.zeile %2"),
+                      { m_werteZeile, werteNeu });
     const QDir ordner(QFileInfo(m_dbPfad).absolutePath());
     const QString zeilen = fillSql(
             QStringLiteral(".output %1\n"
                            ".mode insert Geraete\n"
-                           "SELECT %2 FROM main.Geraete AS g WHERE NOT coalesce(hand,0) AND "
-                           "HrstId=%4;\n"
+                           "SELECT %2 FROM main.Geraete AS g LEFT JOIN neueGeraeteIds AS n ON "
+                           "n.alt=g.%6 WHERE NOT coalesce(g.hand,0) AND g.HrstId=%4;\n"
                            ".mode insert Werte\n"
                            "SELECT %3 FROM %5;\n"
                            ".output stdout\n"
@@ -275,7 +277,7 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
             { ordner.relativeFilePath(ausgabe),
               zeilenAbfrage(QStringLiteral("g"), geraeteSpalten, neueGeraeteIds),
               zeilenAbfrage(QStringLiteral("w"), werteSpalten, neueWerteIds), hrst,
-              werteQuelleAbfrage });
+              werteQuelleAbfrage, bezeichner(geraeteId) });
     return auszug + geraeteUmzug + werteUmzug + zeilen;
 }
 
