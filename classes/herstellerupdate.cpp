@@ -146,16 +146,6 @@ bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete,
                         spalten->append(query.value(1).toString());
                 }
             }
-            m_werteZeile.clear();
-            for (const QString &name :
-                 { QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid") }) {
-                if (geoeffnet && !werte->contains(name, Qt::CaseInsensitive)
-                    && query.exec(
-                            fillSql(QStringLiteral("SELECT %1 FROM Werte LIMIT 0"), { name }))) {
-                    m_werteZeile = name;
-                    break;
-                }
-            }
         }
         db.close();
     }
@@ -193,25 +183,28 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
                     "PRAGMA temp_store=MEMORY;\n"
                     "BEGIN;\n"
                     "CREATE TEMP TABLE auszugGeraete AS SELECT TirsoId AS id FROM main.Geraete "
-                    "WHERE NOT coalesce(hand,0) AND HrstId=%1;\n"
-                    "CREATE TEMP TABLE auszugWerte AS SELECT %2 AS zeile, WerteId AS id, "
-                    "Geraet AS verweis, BEMERKUNGID AS quelle FROM main.Werte WHERE NOT "
-                    "coalesce(hand,0) AND Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
-                    "HrstId=%1);\n"),
-            { hrst, m_werteZeile.isEmpty() ? QStringLiteral("NULL") : m_werteZeile });
+                    "WHERE NOT coalesce(hand,0) AND HrstId=%1 ORDER BY TirsoId;\n"
+                    "CREATE TEMP TABLE auszugWerte AS SELECT WerteId AS id, Geraet AS verweis, "
+                    "BEMERKUNGID AS quelle FROM main.Werte WHERE NOT coalesce(hand,0) AND Geraet "
+                    "IN (SELECT TirsoId FROM main.Geraete WHERE HrstId=%1) ORDER BY WerteId;\n"),
+            { hrst });
 
-    // The free ids are not counted out one by one. The ids in use get their
-    // rank (belegte...Rang); each run of consecutive ids in use ends with a
-    // row of luecken...: how many free ids lie below the run (frei) and how
-    // many ids in use up to its end (rang). The old id numbered nr takes the
-    // nr-th free id, lo-1+nr+rang of the last run with frei<nr (the row
-    // frei=0, rang=0 stands for no run below), as long as the ids up to the
-    // highest one hold that many free ids. Every table is read in the order
-    // of its integer key, so the old ids are the only ones sorted.
+    // The extract's ids are gathered in ascending order (where they are the
+    // row ids, as read), so the old ids come in order and once each by
+    // comparing every id with the one before. The free ids are not counted
+    // out one by one: the ids in use get their rank (belegte...Rang); each
+    // run of consecutive ids in use ends with a row of luecken...: how many
+    // free ids lie below the run (frei) and how many ids in use up to its end
+    // (rang). The old id numbered nr takes the nr-th free id, lo-1+nr+rang of
+    // the last run with frei<nr (the row frei=0, rang=0 stands for no run
+    // below), as long as the ids up to the highest one hold that many free
+    // ids. Every later table is read in the order of its integer key, so
+    // nothing else is sorted.
     const QString umzug = QStringLiteral(
             "CREATE TEMP TABLE alte%1Ids (nr INTEGER PRIMARY KEY, id);\n"
-            "INSERT INTO alte%1Ids (id) SELECT DISTINCT id FROM %2 WHERE id<%3 OR id>%4 "
-            "ORDER BY 1;\n"
+            "INSERT INTO alte%1Ids (id) SELECT a.id FROM %2 AS a LEFT JOIN %2 AS d ON "
+            "d.rowid=a.rowid-1 WHERE (a.id<%3 OR a.id>%4) AND d.id IS NOT a.id ORDER BY "
+            "a.rowid;\n"
             "CREATE TEMP TABLE belegte%1Ids (id INTEGER PRIMARY KEY);\n"
             "INSERT OR IGNORE INTO belegte%1Ids SELECT a.id FROM alte%1Ids AS x CROSS JOIN %2 "
             "AS a WHERE x.nr=1 AND a.id BETWEEN %5 AND %6;\n"
@@ -249,20 +242,11 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
         { werteGeraet.toLower(), verwieseneNeueId(QStringLiteral("neueGeraeteIds"), m_bis.first) },
         { werteQuelle.toLower(), verwieseneNeueId(QStringLiteral("neueWerteIds"), m_bis.second) },
     };
-    // The value rows are read a second time by their row numbers gathered
-    // above, in the order gathered, rather than by a second pass over the
-    // whole table; a table without row numbers is read with the conditions.
-    const QString werteNeu
-            = fillSql(QStringLiteral("LEFT JOIN neueWerteIds AS n ON n.alt=w.%1"),
-                      { bezeichner(werteId) });
-    const QString werteQuelleAbfrage = m_werteZeile.isEmpty()
-            ? fillSql(QStringLiteral("main.Werte AS w %2 WHERE NOT coalesce(w.hand,0) AND "
-                                     "w.Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
-                                     "HrstId=%1)"),
-                      { hrst, werteNeu })
-            : fillSql(QStringLiteral("auszugWerte AS a CROSS JOIN main.Werte AS w ON "
-                                     "w.%1=a.zeile %2"),
-                      { m_werteZeile, werteNeu });
+    const QString werteZeilen
+            = fillSql(QStringLiteral("main.Werte AS w LEFT JOIN neueWerteIds AS n ON n.alt=w.%1 "
+                                     "WHERE NOT coalesce(w.hand,0) AND w.Geraet IN (SELECT "
+                                     "TirsoId FROM main.Geraete WHERE HrstId=%2)"),
+                      { bezeichner(werteId), hrst });
     const QDir ordner(QFileInfo(m_dbPfad).absolutePath());
     const QString zeilen = fillSql(
             QStringLiteral(".output %1\n"
@@ -277,7 +261,7 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
             { ordner.relativeFilePath(ausgabe),
               zeilenAbfrage(QStringLiteral("g"), geraeteSpalten, neueGeraeteIds),
               zeilenAbfrage(QStringLiteral("w"), werteSpalten, neueWerteIds), hrst,
-              werteQuelleAbfrage, bezeichner(geraeteId) });
+              werteZeilen, bezeichner(geraeteId) });
     return auszug + geraeteUmzug + werteUmzug + zeilen;
 }
 
