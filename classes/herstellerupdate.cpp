@@ -54,9 +54,10 @@ QString zeilenAbfrage(const QString &alias, const QStringList &spalten,
 const QString eigeneNeueId = QStringLiteral("coalesce(n.neu,%1)");
 
 // An id that a row points at, looked up in the table of new ids %2 only when
-// it lies at or beyond the nearest old ids around the upper bound %3 of the
-// range: no old id lies between them. A text always is looked up ("+" keeps
-// the column's type from turning the bounds into text).
+// it lies at or beyond the old ids nearest to the range's upper bound %3 on
+// either side, as no old id lies between those two: most rows point into the
+// range and skip the lookup. A text is always looked up ("+" keeps the
+// column's type from turning the bounds into text).
 QString verwieseneNeueId(const QString &tabelle, int bis)
 {
     return fillSql(QStringLiteral("CASE WHEN +%1<=(SELECT coalesce(max(alt),-9e999) FROM %2 "
@@ -193,13 +194,13 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
     // row ids, as read), so the old ids come in order and once each by
     // comparing every id with the one before. The free ids are not counted
     // out one by one: the ids in use get their rank (belegte...Rang); each
-    // run of consecutive ids in use ends with a row of luecken...: how many
-    // free ids lie below the run (frei) and how many ids in use up to its end
-    // (rang). The old id numbered nr takes the nr-th free id, lo-1+nr+rang of
-    // the last run with frei<nr (the row frei=0, rang=0 stands for no run
-    // below), as long as the ids up to the highest one hold that many free
-    // ids. Every later table is read in the order of its integer key, so
-    // nothing else is sorted.
+    // run of consecutive ids in use ends with a row of luecken..., in order:
+    // how many free ids lie below the run (frei) and how many ids in use up
+    // to its end (rang), after a first row frei=0, rang=0 for no run below.
+    // The old ids numbered above a row's frei up to the next row's take the
+    // free ids lo-1+nr+rang, as long as the ids up to the highest one hold
+    // that many free ids. Every later table is read in the order of its
+    // integer key, so nothing else is sorted.
     const QString umzug = QStringLiteral(
             "CREATE TEMP TABLE alte%1Ids (nr INTEGER PRIMARY KEY, id);\n"
             "INSERT INTO alte%1Ids (id) SELECT a.id FROM %2 AS a LEFT JOIN %2 AS d ON "
@@ -212,15 +213,15 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
             "auszugWerte AS a WHERE x.nr=1 AND a.%7 BETWEEN %5 AND %6;\n"
             "CREATE TEMP TABLE belegte%1Rang (rang INTEGER PRIMARY KEY, id);\n"
             "INSERT INTO belegte%1Rang (id) SELECT id FROM belegte%1Ids ORDER BY id;\n"
-            "CREATE TEMP TABLE luecken%1 (frei INTEGER PRIMARY KEY, rang);\n"
-            "INSERT INTO luecken%1 SELECT r.id-%5+1-r.rang, r.rang FROM belegte%1Rang AS r "
-            "LEFT JOIN belegte%1Rang AS d ON d.rang=r.rang+1 WHERE d.id IS NOT r.id+1 "
-            "ORDER BY r.rang;\n"
-            "INSERT OR IGNORE INTO luecken%1 SELECT 0, 0 FROM alte%1Ids WHERE nr=1;\n"
+            "CREATE TEMP TABLE luecken%1 (nr INTEGER PRIMARY KEY, frei, rang);\n"
+            "INSERT INTO luecken%1 (frei, rang) SELECT 0, 0 FROM alte%1Ids WHERE nr=1;\n"
+            "INSERT INTO luecken%1 (frei, rang) SELECT r.id-%5+1-r.rang, r.rang FROM "
+            "belegte%1Rang AS r LEFT JOIN belegte%1Rang AS d ON d.rang=r.rang+1 WHERE d.id IS "
+            "NOT r.id+1 ORDER BY r.rang;\n"
             "CREATE TEMP TABLE neue%1Ids (alt INTEGER PRIMARY KEY, neu INTEGER NOT NULL);\n"
             "INSERT INTO neue%1Ids (alt, neu) SELECT a.id, %5-1+a.nr+l.rang FROM luecken%1 AS l "
-            "JOIN alte%1Ids AS a ON a.nr>l.frei AND a.nr<=min(coalesce((SELECT min(n.frei) FROM "
-            "luecken%1 AS n WHERE n.frei>l.frei),9e999),max(%6,%5)-%5+1-(SELECT count(*) FROM "
+            "LEFT JOIN luecken%1 AS f ON f.nr=l.nr+1 JOIN alte%1Ids AS a ON a.nr>l.frei AND "
+            "a.nr<=min(coalesce(f.frei,9e999),max(%6,%5)-%5+1-(SELECT count(*) FROM "
             "belegte%1Ids));\n"
             "SELECT '%1 ' || (SELECT count(*) FROM alte%1Ids) || ' ' || (SELECT count(*) FROM "
             "neue%1Ids);\n");
