@@ -147,6 +147,16 @@ bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete,
                         spalten->append(query.value(1).toString());
                 }
             }
+            m_werteZeile.clear();
+            for (const QString &name :
+                 { QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid") }) {
+                if (geoeffnet && !werte->contains(name, Qt::CaseInsensitive)
+                    && query.exec(
+                            fillSql(QStringLiteral("SELECT %1 FROM Werte LIMIT 0"), { name }))) {
+                    m_werteZeile = name;
+                    break;
+                }
+            }
         }
         db.close();
     }
@@ -185,10 +195,11 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
                     "BEGIN;\n"
                     "CREATE TEMP TABLE auszugGeraete AS SELECT TirsoId AS id FROM main.Geraete "
                     "WHERE NOT coalesce(hand,0) AND HrstId=%1 ORDER BY TirsoId;\n"
-                    "CREATE TEMP TABLE auszugWerte AS SELECT WerteId AS id, Geraet AS verweis, "
-                    "BEMERKUNGID AS quelle FROM main.Werte WHERE NOT coalesce(hand,0) AND Geraet "
-                    "IN (SELECT TirsoId FROM main.Geraete WHERE HrstId=%1) ORDER BY WerteId;\n"),
-            { hrst });
+                    "CREATE TEMP TABLE auszugWerte AS SELECT %2 AS zeile, WerteId AS id, "
+                    "Geraet AS verweis, BEMERKUNGID AS quelle FROM main.Werte WHERE NOT "
+                    "coalesce(hand,0) AND Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
+                    "HrstId=%1) ORDER BY WerteId;\n"),
+            { hrst, m_werteZeile.isEmpty() ? QStringLiteral("NULL") : m_werteZeile });
 
     // The extract's ids are gathered in ascending order (where they are the
     // row ids, as read), so the old ids come in order and once each by
@@ -243,11 +254,20 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
         { werteGeraet.toLower(), verwieseneNeueId(QStringLiteral("neueGeraeteIds"), m_bis.first) },
         { werteQuelle.toLower(), verwieseneNeueId(QStringLiteral("neueWerteIds"), m_bis.second) },
     };
-    const QString werteZeilen
-            = fillSql(QStringLiteral("main.Werte AS w LEFT JOIN neueWerteIds AS n ON n.alt=w.%1 "
-                                     "WHERE NOT coalesce(w.hand,0) AND w.Geraet IN (SELECT "
-                                     "TirsoId FROM main.Geraete WHERE HrstId=%2)"),
-                      { bezeichner(werteId), hrst });
+    // The value rows are read a second time by their row numbers gathered
+    // above, in the order gathered (by WerteId, the table's own order where
+    // WerteId is the row id), rather than by a second pass over the whole
+    // table; a table without row numbers is read with the conditions.
+    const QString werteNeu = fillSql(QStringLiteral("LEFT JOIN neueWerteIds AS n ON n.alt=w.%1"),
+                                     { bezeichner(werteId) });
+    const QString werteZeilen = m_werteZeile.isEmpty()
+            ? fillSql(QStringLiteral("main.Werte AS w %2 WHERE NOT coalesce(w.hand,0) AND "
+                                     "w.Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
+                                     "HrstId=%1)"),
+                      { hrst, werteNeu })
+            : fillSql(QStringLiteral("auszugWerte AS a CROSS JOIN main.Werte AS w ON "
+                                     "w.%1=a.zeile %2"),
+                      { m_werteZeile, werteNeu });
     const QDir ordner(QFileInfo(m_dbPfad).absolutePath());
     const QString zeilen = fillSql(
             QStringLiteral(".output %1\n"

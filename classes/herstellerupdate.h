@@ -57,6 +57,8 @@ private:
     QDate m_datum;
     QPair<int, int> m_von;
     QPair<int, int> m_bis;
+    // How the shell names a value row's row number; empty when it cannot.
+    QString m_werteZeile;
     int m_shellZeitLimit = 120000;
     QString m_fehler;
 };
