@@ -36,22 +36,35 @@ QString bezeichner(const QString &name)
 }
 
 // The extract's rows as the shell writes them: every column as it is, the
-// columns of moved ids through their temporary table of new ids.
+// columns of moved ids as the expression (%1 = the column's value) that
+// gives the new id.
 QString zeilenAbfrage(const QString &alias, const QStringList &spalten,
                       const QMap<QString, QString> &neueIds)
 {
     QStringList werte;
     for (const QString &spalte : spalten) {
         const QString wert = alias + QLatin1Char('.') + bezeichner(spalte);
-        const QString tabelle = neueIds.value(spalte.toLower());
-        if (tabelle.isEmpty())
-            werte.append(wert);
-        else
-            werte.append(fillSql(QStringLiteral("coalesce((SELECT m.neu FROM %1 AS m WHERE "
-                                                "m.alt=%2),%2)"),
-                                 { tabelle, wert }));
+        const QString neu = neueIds.value(spalte.toLower());
+        werte.append(neu.isEmpty() ? wert : fillSql(neu, { wert }));
     }
     return werte.join(QLatin1Char(','));
+}
+
+// A row's own id through the join on its table of new ids (alias n).
+const QString eigeneNeueId = QStringLiteral("coalesce(n.neu,%1)");
+
+// An id that a row points at, looked up in the table of new ids %2 only when
+// it lies at or beyond the old ids nearest to the range's upper bound %3 on
+// either side, as no old id lies between those two: most rows point into the
+// range and skip the lookup. A text is always looked up ("+" keeps the
+// column's type from turning the bounds into text).
+QString verwieseneNeueId(const QString &tabelle, int bis)
+{
+    return fillSql(QStringLiteral("CASE WHEN +%1<=(SELECT coalesce(max(alt),-9e999) FROM %2 "
+                                  "WHERE alt<=%3) OR +%1>=(SELECT coalesce(min(alt),9e999) FROM "
+                                  "%2 WHERE alt>%3) THEN coalesce((SELECT m.neu FROM %2 AS m "
+                                  "WHERE m.alt=%1),%1) ELSE %1 END"),
+                   { QStringLiteral("%1"), tabelle, QString::number(bis) });
 }
 
 } // namespace
@@ -160,14 +173,14 @@ bool HerstellerUpdate::spaltenLesen(const QString &quelle, QStringList *geraete,
 }
 
 // The shell's commands. Inside one read transaction: the extract's ids into
-// temporary tables, per table the ids outside the range (alte...Ids), the
-// ids that must not be handed out (belegte...Ids: the extract's own and
-// those that rows of the extract point at, so that an appliance never takes
-// the id that value rows of an appliance left out of the extract carry, nor
-// a value row the id that a derived row names as its source), the lowest
-// free ids from the range's lower bound up (freie...Ids) and the pairs
-// (neue...Ids): the lowest old id gets the lowest free id. A line per table
-// tells how many ids had to move and how many found a free id. Then the
+// temporary tables, per table the ids outside the range (alte...Ids, numbered
+// from 1 in ascending order), the ids that must not be handed out
+// (belegte...Ids: the extract's own and those that rows of the extract point
+// at, so that an appliance never takes the id that value rows of an
+// appliance left out of the extract carry, nor a value row the id that a
+// derived row names as its source) and the pairs (neue...Ids): the lowest old
+// id gets the lowest free id from the range's lower bound up. A line per
+// table tells how many ids had to move and how many found a free id. Then the
 // rows go into the output file, with the moved ids in place of the old.
 QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStringList &werteSpalten,
                                  const QString &ausgabe) const
@@ -181,30 +194,46 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
                     "PRAGMA temp_store=MEMORY;\n"
                     "BEGIN;\n"
                     "CREATE TEMP TABLE auszugGeraete AS SELECT TirsoId AS id FROM main.Geraete "
-                    "WHERE NOT coalesce(hand,0) AND HrstId=%1;\n"
+                    "WHERE NOT coalesce(hand,0) AND HrstId=%1 ORDER BY TirsoId;\n"
                     "CREATE TEMP TABLE auszugWerte AS SELECT %2 AS zeile, WerteId AS id, "
                     "Geraet AS verweis, BEMERKUNGID AS quelle FROM main.Werte WHERE NOT "
                     "coalesce(hand,0) AND Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
-                    "HrstId=%1);\n"),
+                    "HrstId=%1) ORDER BY WerteId;\n"),
             { hrst, m_werteZeile.isEmpty() ? QStringLiteral("NULL") : m_werteZeile });
 
+    // The extract's ids are gathered in ascending order (where they are the
+    // row ids, as read), so the old ids come in order and once each by
+    // comparing every id with the one before. The free ids are not counted
+    // out one by one: the ids in use get their rank (belegte...Rang); each
+    // run of consecutive ids in use ends with a row of luecken..., in order:
+    // how many free ids lie below the run (frei) and how many ids in use up
+    // to its end (rang), after a first row frei=0, rang=0 for no run below.
+    // The old ids numbered above a row's frei up to the next row's take the
+    // free ids lo-1+nr+rang, as long as the ids up to the highest one hold
+    // that many free ids. Every later table is read in the order of its
+    // integer key, so nothing else is sorted.
     const QString umzug = QStringLiteral(
             "CREATE TEMP TABLE alte%1Ids (nr INTEGER PRIMARY KEY, id);\n"
-            "INSERT INTO alte%1Ids (id) SELECT DISTINCT id FROM %2 WHERE id<%3 OR id>%4 "
-            "ORDER BY 1;\n"
+            "INSERT INTO alte%1Ids (id) SELECT a.id FROM %2 AS a LEFT JOIN %2 AS d ON "
+            "d.rowid=a.rowid-1 WHERE (a.id<%3 OR a.id>%4) AND d.id IS NOT a.id ORDER BY "
+            "a.rowid;\n"
             "CREATE TEMP TABLE belegte%1Ids (id INTEGER PRIMARY KEY);\n"
-            "INSERT OR IGNORE INTO belegte%1Ids SELECT v FROM (SELECT id AS v FROM %2 UNION ALL "
-            "SELECT %7 FROM auszugWerte) WHERE v BETWEEN %5 AND %6 AND EXISTS (SELECT 1 FROM "
-            "alte%1Ids);\n"
-            "CREATE TEMP TABLE freie%1Ids (nr INTEGER PRIMARY KEY, id);\n"
-            "WITH RECURSIVE pool(id) AS (SELECT %5 WHERE EXISTS (SELECT 1 FROM alte%1Ids) "
-            "UNION ALL SELECT id+1 FROM pool WHERE id<min(%6,%5-1+(SELECT count(*) FROM "
-            "alte%1Ids)+(SELECT count(*) FROM belegte%1Ids))) "
-            "INSERT INTO freie%1Ids (id) SELECT id FROM pool WHERE id NOT IN (SELECT id FROM "
-            "belegte%1Ids) ORDER BY id LIMIT (SELECT count(*) FROM alte%1Ids);\n"
+            "INSERT OR IGNORE INTO belegte%1Ids SELECT a.id FROM alte%1Ids AS x CROSS JOIN %2 "
+            "AS a WHERE x.nr=1 AND a.id BETWEEN %5 AND %6;\n"
+            "INSERT OR IGNORE INTO belegte%1Ids SELECT a.%7 FROM alte%1Ids AS x CROSS JOIN "
+            "auszugWerte AS a WHERE x.nr=1 AND a.%7 BETWEEN %5 AND %6;\n"
+            "CREATE TEMP TABLE belegte%1Rang (rang INTEGER PRIMARY KEY, id);\n"
+            "INSERT INTO belegte%1Rang (id) SELECT id FROM belegte%1Ids ORDER BY id;\n"
+            "CREATE TEMP TABLE luecken%1 (nr INTEGER PRIMARY KEY, frei, rang);\n"
+            "INSERT INTO luecken%1 (frei, rang) SELECT 0, 0 FROM alte%1Ids WHERE nr=1;\n"
+            "INSERT INTO luecken%1 (frei, rang) SELECT r.id-%5+1-r.rang, r.rang FROM "
+            "belegte%1Rang AS r LEFT JOIN belegte%1Rang AS d ON d.rang=r.rang+1 WHERE d.id IS "
+            "NOT r.id+1 ORDER BY r.rang;\n"
             "CREATE TEMP TABLE neue%1Ids (alt INTEGER PRIMARY KEY, neu INTEGER NOT NULL);\n"
-            "INSERT INTO neue%1Ids (alt, neu) SELECT a.id, f.id FROM alte%1Ids AS a JOIN "
-            "freie%1Ids AS f USING (nr);\n"
+            "INSERT INTO neue%1Ids (alt, neu) SELECT a.id, %5-1+a.nr+l.rang FROM luecken%1 AS l "
+            "LEFT JOIN luecken%1 AS f ON f.nr=l.nr+1 JOIN alte%1Ids AS a ON a.nr>l.frei AND "
+            "a.nr<=min(coalesce(f.frei,9e999),max(%6,%5)-%5+1-(SELECT count(*) FROM "
+            "belegte%1Ids));\n"
             "SELECT '%1 ' || (SELECT count(*) FROM alte%1Ids) || ' ' || (SELECT count(*) FROM "
             "neue%1Ids);\n");
     const QString hoechste = QString::number(hoechsteId);
@@ -219,29 +248,32 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
               QString::number(m_bis.second), QString::number(qMax(m_von.second, 1)), hoechste,
               QStringLiteral("quelle") });
 
-    const QMap<QString, QString> neueGeraeteIds
-            = { { geraeteId.toLower(), QStringLiteral("neueGeraeteIds") } };
+    const QMap<QString, QString> neueGeraeteIds = { { geraeteId.toLower(), eigeneNeueId } };
     const QMap<QString, QString> neueWerteIds = {
-        { werteId.toLower(), QStringLiteral("neueWerteIds") },
-        { werteGeraet.toLower(), QStringLiteral("neueGeraeteIds") },
-        { werteQuelle.toLower(), QStringLiteral("neueWerteIds") },
+        { werteId.toLower(), eigeneNeueId },
+        { werteGeraet.toLower(), verwieseneNeueId(QStringLiteral("neueGeraeteIds"), m_bis.first) },
+        { werteQuelle.toLower(), verwieseneNeueId(QStringLiteral("neueWerteIds"), m_bis.second) },
     };
     // The value rows are read a second time by their row numbers gathered
-    // above, in the order gathered, rather than by a second pass over the
-    // whole table; a table without row numbers is read with the conditions.
-    const QString werteQuelleAbfrage = m_werteZeile.isEmpty()
-            ? fillSql(QStringLiteral("main.Werte AS w WHERE NOT coalesce(hand,0) AND Geraet IN "
-                                     "(SELECT TirsoId FROM main.Geraete WHERE HrstId=%1)"),
-                      { hrst })
+    // above, in the order gathered (by WerteId, the table's own order where
+    // WerteId is the row id), rather than by a second pass over the whole
+    // table; a table without row numbers is read with the conditions.
+    const QString werteNeu = fillSql(QStringLiteral("LEFT JOIN neueWerteIds AS n ON n.alt=w.%1"),
+                                     { bezeichner(werteId) });
+    const QString werteZeilen = m_werteZeile.isEmpty()
+            ? fillSql(QStringLiteral("main.Werte AS w %2 WHERE NOT coalesce(w.hand,0) AND "
+                                     "w.Geraet IN (SELECT TirsoId FROM main.Geraete WHERE "
+                                     "HrstId=%1)"),
+                      { hrst, werteNeu })
             : fillSql(QStringLiteral("auszugWerte AS a CROSS JOIN main.Werte AS w ON "
-                                     "w.%1=a.zeile"),
-                      { m_werteZeile });
+                                     "w.%1=a.zeile %2"),
+                      { m_werteZeile, werteNeu });
     const QDir ordner(QFileInfo(m_dbPfad).absolutePath());
     const QString zeilen = fillSql(
             QStringLiteral(".output %1\n"
                            ".mode insert Geraete\n"
-                           "SELECT %2 FROM main.Geraete AS g WHERE NOT coalesce(hand,0) AND "
-                           "HrstId=%4;\n"
+                           "SELECT %2 FROM main.Geraete AS g LEFT JOIN neueGeraeteIds AS n ON "
+                           "n.alt=g.%6 WHERE NOT coalesce(g.hand,0) AND g.HrstId=%4;\n"
                            ".mode insert Werte\n"
                            "SELECT %3 FROM %5;\n"
                            ".output stdout\n"
@@ -250,7 +282,7 @@ QString HerstellerUpdate::skript(const QStringList &geraeteSpalten, const QStrin
             { ordner.relativeFilePath(ausgabe),
               zeilenAbfrage(QStringLiteral("g"), geraeteSpalten, neueGeraeteIds),
               zeilenAbfrage(QStringLiteral("w"), werteSpalten, neueWerteIds), hrst,
-              werteQuelleAbfrage });
+              werteZeilen, bezeichner(geraeteId) });
     return auszug + geraeteUmzug + werteUmzug + zeilen;
 }
 

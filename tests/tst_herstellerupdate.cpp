@@ -105,6 +105,8 @@ private slots:
     void extractReloadsWithRenumberedRows_data();
     void extractReloadsWithRenumberedRows();
     void extractKeepsUnmovedRowsAsTheyAre();
+    void freeIdsAreTakenInOrder_data();
+    void freeIdsAreTakenInOrder();
     void pickedFileStaysUnchanged_data();
     void pickedFileStaysUnchanged();
     void walFileIsReadWhole();
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<HerstellerUpdate> update;
     QString dbPfad;
     int herstellerVorher = 0;
+    QMap<int, QPair<int, int>> bereichVorher;
 };
 
 void TestHerstellerUpdate::initTestCase()
@@ -152,6 +155,7 @@ void TestHerstellerUpdate::init()
     e->einzelHerstellerModus = false;
     e->herstellerId = 7;
     herstellerVorher = e->herstellerId;
+    bereichVorher = e->idBereichVon;
     fixture = std::make_unique<TestSupport::FixtureDatabase>();
     for (const QString &sql : ausgangsZeilen)
         QVERIFY(fixture->exec(sql));
@@ -162,6 +166,7 @@ void TestHerstellerUpdate::init()
 
 void TestHerstellerUpdate::cleanup()
 {
+    Einstellungen::instance()->idBereichVon = bereichVorher;
     update.reset();
     QSqlDatabase::removeDatabase(QStringLiteral("Pruefung"));
     fixture.reset();
@@ -302,6 +307,49 @@ void TestHerstellerUpdate::extractKeepsUnmovedRowsAsTheyAre()
     QCOMPARE(zeilen(geraete, db), zeilen(geraete, fixture->db()));
     QCOMPARE(zeilen(werte, db), zeilen(werte, fixture->db()));
     QCOMPARE(zeilen(werte, db).size(), 6);
+}
+
+void TestHerstellerUpdate::freeIdsAreTakenInOrder_data()
+{
+    QTest::addColumn<int>("werteVon");
+    QTest::addColumn<QStringList>("weitereZeilen");
+    QTest::addColumn<QStringList>("erwartet");
+    // The moved rows W600, W80000, W80001 as WerteId and BEMERKUNGID, and
+    // W70005, which names W600 as its source.
+    QTest::newRow("free ids from the lower bound up")
+            << 69990 << QStringList()
+            << QStringList({ QStringLiteral("69990 70001 W600"),
+                             QStringLiteral("70005 69990 W70005"), QStringLiteral("69991 0 W80000"),
+                             QStringLiteral("69992 69991 W80001") });
+    QTest::newRow("free ids between ids in use")
+            << 70000
+            << QStringList({ QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, "
+                                            "BEMERKUNGID, hand) VALUES (70009, 25000, 'W70009', "
+                                            "NULL, 0)"),
+                             QStringLiteral("INSERT INTO Werte (WerteId, Geraet, Bemerkung, "
+                                            "BEMERKUNGID, hand) VALUES (70010, 25000, 'W70010', "
+                                            "70012, 0)") })
+            << QStringList({ QStringLiteral("70008 70001 W600"),
+                             QStringLiteral("70005 70008 W70005"), QStringLiteral("70011 0 W80000"),
+                             QStringLiteral("70013 70011 W80001") });
+}
+
+void TestHerstellerUpdate::freeIdsAreTakenInOrder()
+{
+    QFETCH(int, werteVon);
+    QFETCH(QStringList, weitereZeilen);
+    QFETCH(QStringList, erwartet);
+    for (const QString &sql : weitereZeilen)
+        QVERIFY(fixture->exec(sql));
+    Einstellungen::instance()->idBereichVon[58].second = werteVon;
+    QVERIFY2(einlesen(gewaehlteDatei()), qPrintable(update->fehler()));
+    QSqlDatabase db = neuLaden(update->ausgabeDatei());
+    QVERIFY(db.isOpen());
+    QCOMPARE(zeilen(QStringLiteral("SELECT WerteId, BEMERKUNGID, Bemerkung FROM Werte WHERE "
+                                   "Bemerkung IN ('W600', 'W70005', 'W80000', 'W80001') ORDER BY "
+                                   "Bemerkung"),
+                    db),
+             erwartet);
 }
 
 void TestHerstellerUpdate::pickedFileStaysUnchanged_data()
