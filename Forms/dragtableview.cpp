@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QSignalBlocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -62,6 +63,15 @@ DragTableView::DragTableView(QWidget *parent)
 DragTableView::~DragTableView()
 {
     myTimer.stop();
+}
+
+void DragTableView::spaltenAendern(const std::function<void()> &aenderung)
+{
+    {
+        const QSignalBlocker blocker(horizontalHeader());
+        aenderung();
+    }
+    doItemsLayout();
 }
 
 void DragTableView::setDragMode(int mode, int delay)

@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
+
 class QMenu;
 class QAction;
 
@@ -29,6 +31,10 @@ public:
     // 4 internal move); the view starts its own drags after delay ms.
     void setDragMode(int mode, int delay);
     void setModel(QAbstractItemModel *model) override;
+    // Runs aenderung, which hides, shows or resizes columns, and lays the
+    // view out at once. The header would report each column on its own,
+    // and the view would repaint for them once more after its next paint.
+    void spaltenAendern(const std::function<void()> &aenderung);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

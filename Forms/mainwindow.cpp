@@ -717,8 +717,10 @@ bool MainWindow::geraeteZeigen()
     // appliance and its values.
     if (einstellungen->sqlFehler)
         return false;
-    tableGeraete->hideColumn(0);
-    tableGeraete->hideColumn(1);
+    tableGeraete->spaltenAendern([this]() {
+        tableGeraete->hideColumn(0);
+        tableGeraete->hideColumn(1);
+    });
     einstellungen->nhfQuelleWerteId = -1;
     if (geraeteModel->rowCount() == 0) {
         einstellungen->geraetId = -1;
@@ -750,9 +752,11 @@ void MainWindow::showWerte()
     if (!werteModel)
         return;
     werteModel->select();
-    tableAGWerte->hideColumn(0);
-    tableAGWerte->hideColumn(1);
-    tableAGWerte->resizeColumnsToContents();
+    tableAGWerte->spaltenAendern([this]() {
+        tableAGWerte->hideColumn(0);
+        tableAGWerte->hideColumn(1);
+        tableAGWerte->resizeColumnsToContents();
+    });
 }
 
 void MainWindow::showGruppen()

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -121,6 +122,29 @@ private:
     }
 };
 
+// Counts the paints of a widget.
+class Anstriche : public QObject
+{
+public:
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++anzahl;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+static void allesAbarbeiten()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 class TestDragTableView : public QObject
 {
     Q_OBJECT
@@ -148,6 +172,7 @@ private slots:
     void selectionFollowsTheRecord();
     void selectionStaysAtThePositionOfADeletedRecord();
     void replacedModelNoLongerDrivesTheSelection();
+    void columnChangesPaintOnce();
 
 private:
     void setUp(TestView &view, MenuModel &model, const FixtureDatabase &fixture);
@@ -580,6 +605,40 @@ void TestDragTableView::replacedModelNoLongerDrivesTheSelection()
     QVERIFY(view.selectionModel()->isSelected(second.index(1, 1)));
     second.requery();
     QCOMPARE(view.currentIndex(), second.index(1, 1));
+}
+
+void TestDragTableView::columnChangesPaintOnce()
+{
+    // Columns hidden and fitted after a new query: the view repaints once,
+    // and its columns and scroll range come out as the plain calls make them.
+    FixtureDatabase fixture;
+    MenuModel model;
+    TestView view;
+    setUp(view, model, fixture);
+    QTableView vergleich;
+    vergleich.setModel(&model);
+    vergleich.resize(view.size());
+    vergleich.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&vergleich));
+    allesAbarbeiten();
+
+    Anstriche anstriche;
+    view.viewport()->installEventFilter(&anstriche);
+    model.refresh();
+    view.spaltenAendern([&view]() {
+        view.hideColumn(0);
+        view.resizeColumnsToContents();
+    });
+    vergleich.hideColumn(0);
+    vergleich.resizeColumnsToContents();
+    allesAbarbeiten();
+
+    QCOMPARE(anstriche.anzahl, 1);
+    for (int column = 0; column < model.columnCount(); ++column) {
+        QCOMPARE(view.isColumnHidden(column), vergleich.isColumnHidden(column));
+        QCOMPARE(view.columnWidth(column), vergleich.columnWidth(column));
+    }
+    QCOMPARE(view.horizontalScrollBar()->maximum(), vergleich.horizontalScrollBar()->maximum());
 }
 
 QTEST_MAIN(TestDragTableView)
