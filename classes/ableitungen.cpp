@@ -4,22 +4,21 @@
 
 void Ableitungen::beginnen(const QSqlDatabase &db)
 {
-    m_fertig = std::shared_future<void>();
     m_abgeleitete.clear();
     // Taken before the pass: a commit of another program after this point
     // changes the data version, so the notes count as outdated, never as current.
     m_gueltig = standLesen(db, &m_stand);
 }
 
-void Ableitungen::bisFertig(std::shared_future<void> fertig)
+void Ableitungen::bisFertig(std::function<void()> abwarten)
 {
-    m_fertig = std::move(fertig);
+    m_abwarten = std::move(abwarten);
 }
 
 void Ableitungen::abwarten() const
 {
-    if (m_fertig.valid())
-        m_fertig.wait();
+    if (m_abwarten)
+        m_abwarten();
 }
 
 void Ableitungen::hinzufuegen(int quelle, int werteId, int aufsatz)

@@ -5,7 +5,7 @@
 #include <QPair>
 #include <QSqlDatabase>
 
-#include <future>
+#include <functional>
 
 // Which value rows are derived from which source row (Werte.BEMERKUNGID),
 // noted during a pass over Werte that runs anyway, so that an edit of a
@@ -13,15 +13,16 @@
 // rows. The notes hold only while the database is as it was at the pass: any
 // changed row on the connection, a commit by another connection or a schema
 // change makes them unusable, and the caller asks the database itself. A
-// pass running in a thread of its own writes the notes alone until it has
-// ended; reading them waits for that.
+// pass that has not ended yet writes the notes alone; reading them lets it
+// end first.
 class Ableitungen
 {
 public:
     // Forgets the notes and records the state of db before a pass.
     void beginnen(const QSqlDatabase &db);
-    // The notes are being written by a pass that ends with fertig.
-    void bisFertig(std::shared_future<void> fertig);
+    // The notes are written by a pass that abwarten lets end (none: the
+    // notes are as they are).
+    void bisFertig(std::function<void()> abwarten);
     // A row of the pass: werteId derived from quelle through the attachment aufsatz.
     void hinzufuegen(int quelle, int werteId, int aufsatz);
     // The pass could not note a row exactly: the notes must not be used.
@@ -47,5 +48,5 @@ private:
     bool m_gueltig = false;
     Stand m_stand;
     QHash<int, QList<QPair<int, int>>> m_abgeleitete;
-    std::shared_future<void> m_fertig;
+    std::function<void()> m_abwarten;
 };

@@ -117,6 +117,16 @@ void GeraeteModel::updateWerteIds()
         geraete.append(data(index(row, 0), rolle).toInt());
     m_durchlauf = std::make_unique<WerteDurchlauf>(
             database(), geraete, Einstellungen::instance()->filterWerte, m_ableitungen);
+    // Its thread starts from the event loop, after what waits there already
+    // (the repaint of the new rows among it), so that it does not compete
+    // with reading and painting the lists; its first use starts it sooner.
+    QMetaObject::invokeMethod(
+            this,
+            [this, durchlauf = m_durchlauf.get()]() {
+                if (m_durchlauf.get() == durchlauf)
+                    durchlauf->starten();
+            },
+            Qt::QueuedConnection);
 }
 
 const QStringList &GeraeteModel::werteIdListen() const

@@ -54,20 +54,28 @@ WerteDurchlauf::WerteDurchlauf(const QSqlDatabase &db, const QVector<int> &gerae
         m_ableitungen->verwerfen();
         return;
     }
-    if (sqlite3 *eigene = eigeneVerbindung())
-        imHintergrundStarten(eigene);
-    else
+    m_eigene = eigeneVerbindung();
+    if (!m_eigene) {
         durchlaufen(SqliteAbfrage::handle(m_db));
+        return;
+    }
+    m_zustand = Zustand::Bereit;
+    m_ableitungen->bisFertig([this]() { abwarten(); });
+    m_wartetInAbleitungen = true;
 }
 
 WerteDurchlauf::~WerteDurchlauf()
 {
-    if (!m_fertig.valid())
-        return;
-    m_abbrechen = true;
-    sqlite3_interrupt(m_eigene);
-    m_fertig.wait();
+    if (m_zustand == Zustand::Laeuft) {
+        m_abbrechen = true;
+        sqlite3_interrupt(m_eigene);
+        m_fertig.wait();
+    } else if (m_zustand == Zustand::Bereit) {
+        m_ableitungen->verwerfen();
+    }
     sqlite3_close(m_eigene);
+    if (m_wartetInAbleitungen)
+        m_ableitungen->bisFertig(nullptr);
 }
 
 // A read-only connection to the file of db for the thread, or nullptr where
@@ -90,29 +98,35 @@ sqlite3 *WerteDurchlauf::eigeneVerbindung() const
     return eigene;
 }
 
-void WerteDurchlauf::imHintergrundStarten(sqlite3 *eigene)
+void WerteDurchlauf::starten()
 {
-    m_eigene = eigene;
-    m_fertig = std::async(std::launch::async, [this]() {
-                   m_vollstaendig = durchlaufen(m_eigene);
-               }).share();
-    m_ableitungen->bisFertig(m_fertig);
+    if (m_zustand != Zustand::Bereit)
+        return;
+    m_zustand = Zustand::Laeuft;
+    m_fertig = std::async(std::launch::async,
+                          [this]() { m_vollstaendig = durchlaufen(m_eigene); });
+}
+
+void WerteDurchlauf::abwarten()
+{
+    if (m_zustand == Zustand::Fertig)
+        return;
+    starten();
+    m_fertig.wait();
+    sqlite3_close(m_eigene);
+    m_eigene = nullptr;
+    m_zustand = Zustand::Fertig;
+    // A pass that could not read every row on its own connection (a lock
+    // held too long, say) is run again on the connection itself.
+    if (!m_vollstaendig) {
+        m_ableitungen->beginnen(m_db);
+        durchlaufen(SqliteAbfrage::handle(m_db));
+    }
 }
 
 const QStringList &WerteDurchlauf::werteIdListen()
 {
-    if (m_fertig.valid()) {
-        m_fertig.wait();
-        sqlite3_close(m_eigene);
-        m_eigene = nullptr;
-        m_fertig = std::shared_future<void>();
-        // A pass that could not read every row on its own connection (a
-        // lock held too long, say) is run again on the connection itself.
-        if (!m_vollstaendig) {
-            m_ableitungen->beginnen(m_db);
-            durchlaufen(SqliteAbfrage::handle(m_db));
-        }
-    }
+    abwarten();
     return m_listen;
 }
 

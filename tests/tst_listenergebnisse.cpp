@@ -56,6 +56,7 @@ private slots:
     void werteIdsInOneStatement();
     void werteIdsOnAConnectionOfTheirOwn();
     void writesWhileThePassRuns();
+    void passStartsFromTheEventLoopOrAtFirstUse();
     void idPoolHoldsTheSameIds();
     void freeIdsAsFromAFilledPool_data();
     void freeIdsAsFromAFilledPool();
@@ -222,6 +223,35 @@ void TestListenErgebnisse::werteIdsOnAConnectionOfTheirOwn()
     QCOMPARE(mitschrift.mit(QStringLiteral("from werte")).size(), 0);
     QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
     QVERIFY(model->werteIdListen().at(1).endsWith(QLatin1String("#80001")));
+}
+
+void TestListenErgebnisse::passStartsFromTheEventLoopOrAtFirstUse()
+{
+    // Reading the notes before the event loop has run lets the pass run and
+    // end first: they hold the derived row, never an empty beginning.
+    auto model = geraeteVon(58);
+    const std::shared_ptr<const Ableitungen> notizen = model->ableitungen();
+    QVERIFY(notizen->gueltig(model->database()));
+    QCOMPARE(notizen->abgeleitete(70000), (QList<QPair<int, int>>{ qMakePair(70002, 1) }));
+    QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
+
+    // Started by the event loop, the pass finds what its first use expects.
+    QVERIFY(db->exec("INSERT INTO Werte (WerteId, Geraet, Bemerkung, BEMERKUNGID, AUSATZRINGEID) "
+                     "VALUES (80001, 25001, 'Nennlast Aufsatz', 70000, 2)"));
+    model->refresh();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(notizen->abgeleitete(70000),
+             (QList<QPair<int, int>>{ qMakePair(70002, 1), qMakePair(80001, 2) }));
+    QCOMPARE(model->werteIdListen(), werteIdsJeZeile(*model));
+
+    // A pass replaced, or gone with its model, before the event loop ran
+    // never starts, and its notes are not taken for the database's.
+    model->refresh();
+    model->refresh();
+    model.reset();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!notizen->gueltig(db->db()));
 }
 
 void TestListenErgebnisse::writesWhileThePassRuns()
