@@ -22,7 +22,7 @@ int anzahl(const QSqlDatabase &db, const QString &sql)
 // while "%" and "_" keep working as wildcards.
 QString DinplusMarkierung::suchmuster(const QString &suchtext)
 {
-    return sqlQuote(QLatin1Char('%') + suchtext + QLatin1Char('%'));
+    return sqlLikePattern(suchtext);
 }
 
 QString DinplusMarkierung::geraetSetzenSql(int geraetId, bool an, const QString &suchtext)

@@ -17,13 +17,6 @@ namespace {
 
 const QString markColumn = QStringLiteral("XXXDINPLUS");
 
-// A search text as the quoted LIKE pattern '%text%': quotes doubled, while "%"
-// and "_" typed by the user keep working as wildcards.
-QString likePattern(const QString &text)
-{
-    return sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
-}
-
 } // namespace
 
 GeraeteModel::GeraeteModel(QObject *parent)
@@ -61,16 +54,16 @@ void GeraeteModel::select()
                 + typSuche
                 + QStringLiteral(" AND tirsoid IN  (SELECT Werte.Geraet  FROM Werte  WHERE "
                                  "Bemerkung LIKE %5)");
-        suche = likePattern(e->filterGeraete);
-        wertSuche = likePattern(e->filterWerte);
+        suche = sqlLikePattern(e->filterGeraete);
+        wertSuche = sqlLikePattern(e->filterWerte);
     } else if (!e->filterWerte.isEmpty()) {
         sqlTemplate = QStringLiteral("SELECT %1 FROM Geraete WHERE hrstid=%2 AND %3 AND tirsoid IN "
                                      "(SELECT Werte.Geraet FROM Werte WHERE Bemerkung LIKE %4)");
-        suche = likePattern(e->filterWerte);
+        suche = sqlLikePattern(e->filterWerte);
     } else if (!e->filterGeraete.isEmpty()) {
         sqlTemplate = QStringLiteral("SELECT %1 FROM Geraete WHERE hrstid=%2 AND %3 AND ")
                 + typSuche;
-        suche = likePattern(e->filterGeraete);
+        suche = sqlLikePattern(e->filterGeraete);
     } else {
         sqlTemplate = QStringLiteral("SELECT %1 FROM Geraete WHERE hrstid=%2 AND %3");
     }

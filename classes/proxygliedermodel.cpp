@@ -31,7 +31,7 @@ void ProxyGliederModel::leseArtNr()
         sql = fillSql(QStringLiteral("SELECT DISTINCT ArtNr FROM Geraete WHERE hrstid=%1 AND (Typ "
                                      "LIKE %2 OR Typ1 LIKE %2 OR Typ2 LIKE %2 OR Typ3 LIKE %2 OR "
                                      "variante LIKE %2)"),
-                      { hrst, sqlQuote(QLatin1Char('%') + e->filterGeraete + QLatin1Char('%')) });
+                      { hrst, sqlLikePattern(e->filterGeraete) });
         filterOn = true;
     }
     if (!sql.isEmpty()) {

@@ -10,6 +10,11 @@ QString sqlQuote(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+QString sqlLikePattern(const QString &text)
+{
+    return sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
+}
+
 QString sqlNumber(const QVariant &value)
 {
     if (value.isNull())

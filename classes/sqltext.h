@@ -10,6 +10,11 @@
 // A text as a single-quoted SQL literal, every quote inside doubled.
 QString sqlQuote(const QString &text);
 
+// A search text as the LIKE pattern '%text%' in one quoted literal: a quote
+// in the text stays text, while "%" and "_" typed by the user keep working as
+// wildcards.
+QString sqlLikePattern(const QString &text);
+
 // A value for a place where SQL expects a number: a number in decimal form;
 // a NULL value as NULL; anything else as a quoted literal, never as SQL text.
 QString sqlNumber(const QVariant &value);

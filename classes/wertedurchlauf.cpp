@@ -38,7 +38,7 @@ QString wertSucheTrifft(const QString &text)
 {
     if (text.isEmpty())
         return QStringLiteral("Bemerkung < x''");
-    return QStringLiteral("Bemerkung LIKE ") + sqlQuote(QLatin1Char('%') + text + QLatin1Char('%'));
+    return QStringLiteral("Bemerkung LIKE ") + sqlLikePattern(text);
 }
 
 } // namespace

@@ -124,7 +124,7 @@ void WerteModel::select()
         sql = fillSql(QStringLiteral("select %1 from Werte where Geraet=%2 AND bemerkung LIKE "
                                      "%3 ORDER BY Bemerkung"),
                       { e->werteFelder, QString::number(e->geraetId),
-                        sqlQuote(QLatin1Char('%') + e->filterWerte + QLatin1Char('%')) });
+                        sqlLikePattern(e->filterWerte) });
     } else {
         sql = fillSql(QStringLiteral("select %1 from Werte where Geraet=%2 ORDER BY Bemerkung"),
                       { e->werteFelder, QString::number(e->geraetId) });
