@@ -4,6 +4,7 @@
 #include "einstellungen.h"
 #include "hilfsfunktionen.h"
 #include "sqltext.h"
+#include "tabellenkopf.h"
 #include "zeilenkopf.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ DragTableView::DragTableView(QWidget *parent)
     : QTableView(parent)
 {
     qRegisterMetaType<QList<int>>("QList<int>");
+    setHorizontalHeader(new Tabellenkopf(Qt::Horizontal, this));
     setVerticalHeader(new Zeilenkopf(this));
     setDragDropMode(QAbstractItemView::NoDragDrop);
     connect(&myTimer, &QTimer::timeout, this, &DragTableView::myTimer_timeout);

@@ -4,11 +4,8 @@
 #include <QEvent>
 
 Zeilenkopf::Zeilenkopf(QWidget *parent)
-    : QHeaderView(Qt::Vertical, parent)
+    : Tabellenkopf(Qt::Vertical, parent)
 {
-    // As the table view sets up its own row header.
-    setSectionsClickable(true);
-    setHighlightSections(true);
 }
 
 void Zeilenkopf::setModel(QAbstractItemModel *model)
@@ -45,7 +42,7 @@ bool Zeilenkopf::event(QEvent *event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         vergessen();
-    return QHeaderView::event(event);
+    return Tabellenkopf::event(event);
 }
 
 bool Zeilenkopf::viewportEvent(QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHeaderView>
+#include "tabellenkopf.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QSize>
@@ -9,7 +10,7 @@
 // up to 200 rows each time it is resized, which a window laying itself out
 // does several times over; this one keeps its size hint until the rows, their
 // header texts, the font or the style change.
-class Zeilenkopf : public QHeaderView
+class Zeilenkopf : public Tabellenkopf
 {
     Q_OBJECT
 public:

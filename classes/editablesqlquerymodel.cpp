@@ -79,6 +79,41 @@ void EditableSqlQueryModel::setQuery(const QString &statement, const QSqlDatabas
     setQueryWithAllRows(run);
 }
 
+void EditableSqlQueryModel::noteColumnKinds() const
+{
+    if (notedColumns.isSharedWith(columns) && notedBool.isSharedWith(boolColumns)
+        && notedNumber.isSharedWith(numberColumns) && notedLookup.isSharedWith(lookupColumns))
+        return;
+    const bool gleich = notedColumns == columns && notedBool == boolColumns
+            && notedNumber == numberColumns && notedLookup == lookupColumns;
+    notedColumns = columns;
+    notedBool = boolColumns;
+    notedNumber = numberColumns;
+    notedLookup = lookupColumns;
+    if (gleich)
+        return;
+    columnKinds.fill(0, columns.size());
+    columnNumbers.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString &name = columns.at(i);
+        if (name.isEmpty())
+            continue;
+        if (boolColumns.contains(name))
+            columnKinds[i] |= BoolKind;
+        if (numberColumns.contains(name))
+            columnKinds[i] |= NumberKind;
+        if (lookupColumns.contains(name))
+            columnKinds[i] |= LookupKind;
+    }
+}
+
+bool EditableSqlQueryModel::columnHasKind(const QModelIndex &index, quint8 kind) const
+{
+    noteColumnKinds();
+    return index.isValid() && index.column() >= 0 && index.column() < columnKinds.size()
+            && (columnKinds.at(index.column()) & kind);
+}
+
 void EditableSqlQueryModel::readColumnKinds(const QString &statement, const QSqlRecord &record,
                                             const QSqlDatabase &db)
 {
@@ -490,25 +525,30 @@ bool EditableSqlQueryModel::isInCurrentGroup(const QModelIndex &) const
 
 int EditableSqlQueryModel::fieldIndex(const QString &name) const
 {
-    return columns.indexOf(name.toUpper());
+    // The code asks for a few names very often, in whatever case they are
+    // written; each is looked up once.
+    noteColumnKinds();
+    const auto found = columnNumbers.constFind(name);
+    if (found != columnNumbers.constEnd())
+        return *found;
+    const int column = columns.indexOf(name.toUpper());
+    columnNumbers.insert(name, column);
+    return column;
 }
 
 bool EditableSqlQueryModel::isNumberColumn(const QModelIndex &index) const
 {
-    const QString name = columnName(index);
-    return !name.isEmpty() && numberColumns.contains(name);
+    return columnHasKind(index, NumberKind);
 }
 
 bool EditableSqlQueryModel::isBoolColumn(const QModelIndex &index) const
 {
-    const QString name = columnName(index);
-    return !name.isEmpty() && boolColumns.contains(name);
+    return columnHasKind(index, BoolKind);
 }
 
 bool EditableSqlQueryModel::isLookupColumn(const QModelIndex &index) const
 {
-    const QString name = columnName(index);
-    return !name.isEmpty() && lookupColumns.contains(name);
+    return columnHasKind(index, LookupKind);
 }
 
 QString EditableSqlQueryModel::columnName(const QModelIndex &index) const

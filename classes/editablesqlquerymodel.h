@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QMap>
 #include <QModelIndex>
 #include <QPair>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 // Item-data role under which a table model answers the context-menu entries
 // of a row (asked on column 0): a string list, each entry
@@ -168,6 +170,11 @@ private:
     // the declarations of the tables it reads.
     void readColumnKinds(const QString &statement, const QSqlRecord &record,
                          const QSqlDatabase &db);
+    // The kind of each result column and the columns of the names asked
+    // for, noted from the lists above until they change: every painted or
+    // measured cell asks for them several times.
+    void noteColumnKinds() const;
+    bool columnHasKind(const QModelIndex &index, quint8 kind) const;
     void setQueryWithAllRows(const QSqlQuery &run);
     QVariant cellValue(const QModelIndex &index) const;
 
@@ -176,4 +183,13 @@ private:
     QString changeError;
     QStringList changeJournal;
     QMap<QPair<int, int>, QVariant> editsBeforeChange;
+    enum ColumnKind : quint8 { BoolKind = 1, NumberKind = 2, LookupKind = 4 };
+    // The lists the notes were taken from; unchanged copies share their data,
+    // so comparing them costs next to nothing.
+    mutable QStringList notedColumns;
+    mutable QStringList notedBool;
+    mutable QStringList notedNumber;
+    mutable QStringList notedLookup;
+    mutable QVector<quint8> columnKinds;
+    mutable QHash<QString, int> columnNumbers;
 };

@@ -3,9 +3,11 @@
 #include "combospinwgt.h"
 #include "editablesqlquerymodel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMetaProperty>
+#include <QStyle>
 
 namespace {
 
@@ -26,6 +28,26 @@ QVariant editorValue(QWidget *editor)
     const QMetaProperty property = editor->metaObject()->userProperty();
     return property.isValid() ? property.read(editor) : QVariant();
 }
+
+// Display values that the item delegate shows as their text, and whose
+// text tells them apart.
+bool zeigtText(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A bound for the texts kept; a table shows far fewer distinct ones.
+constexpr int maxTextGroessen = 20000;
 
 } // namespace
 
@@ -110,6 +132,50 @@ void EditableSqlQueryModelDelegate::updateEditorGeometry(QWidget *editor,
                                                          const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
+}
+
+QSize EditableSqlQueryModelDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                              const QModelIndex &index) const
+{
+    const QVariant display = index.data(Qt::DisplayRole);
+    if (!zeigtText(display) || index.data(Qt::SizeHintRole).isValid()
+        || index.data(Qt::DecorationRole).isValid() || index.data(Qt::CheckStateRole).isValid())
+        return QItemDelegate::sizeHint(option, index);
+
+    const bool umbrechen = option.features & QStyleOptionViewItem::WrapText;
+    const TextMass mass { display.toString(),
+                          display.userType(),
+                          qvariant_cast<QFont>(index.data(Qt::FontRole)).resolve(option.font),
+                          option.font,
+                          option.locale,
+                          umbrechen,
+                          umbrechen ? option.rect.width() : 0,
+                          int(option.decorationPosition),
+                          option.decorationSize,
+                          option.widget ? option.widget->style() : nullptr,
+                          QApplication::style() };
+    const auto gefunden = textGroessen.constFind(mass);
+    if (gefunden != textGroessen.constEnd())
+        return *gefunden;
+    if (textGroessen.size() >= maxTextGroessen)
+        textGroessen.clear();
+    const QSize groesse = QItemDelegate::sizeHint(option, index);
+    textGroessen.insert(mass, groesse);
+    return groesse;
+}
+
+bool EditableSqlQueryModelDelegate::TextMass::operator==(const TextMass &other) const
+{
+    return typ == other.typ && umbrechen == other.umbrechen && breite == other.breite
+            && dekorationsPosition == other.dekorationsPosition
+            && dekorationsGroesse == other.dekorationsGroesse && stil == other.stil
+            && anwendungsStil == other.anwendungsStil && text == other.text
+            && font == other.font && zellenFont == other.zellenFont && locale == other.locale;
+}
+
+uint qHash(const EditableSqlQueryModelDelegate::TextMass &mass, uint seed)
+{
+    return qHash(mass.text, seed) ^ qHash(mass.typ) ^ uint(mass.breite);
 }
 
 void EditableSqlQueryModelDelegate::valueChanged()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QItemDelegate>
+#include <QLocale>
 
 class EditableSqlQueryModel;
 
@@ -25,6 +28,10 @@ public:
                       const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+    // The item delegate's size hint, laid out once for each text, font and
+    // measure: fitting columns measures every cell, and most columns repeat
+    // a few texts.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 protected slots:
     // Commits the sending editor.
@@ -40,4 +47,26 @@ protected:
     static bool unchangedSinceLoad(QWidget *editor);
 
     EditableSqlQueryModel *model;
+
+private:
+    // Everything the item delegate's size hint of a plain text cell depends on.
+    struct TextMass
+    {
+        QString text;
+        int typ;
+        QFont font;
+        QFont zellenFont;
+        QLocale locale;
+        bool umbrechen;
+        int breite;
+        int dekorationsPosition;
+        QSize dekorationsGroesse;
+        const void *stil;
+        const void *anwendungsStil;
+
+        bool operator==(const TextMass &other) const;
+    };
+    friend uint qHash(const TextMass &mass, uint seed);
+
+    mutable QHash<TextMass, QSize> textGroessen;
 };

@@ -90,6 +90,7 @@ private slots:
     void kindsOfTheApplianceTable();
     void kindQuestionsOnInvalidIndexes();
     void fieldIndexIgnoresCase();
+    void kindsFollowTheLists();
     void displayByKind_data();
     void displayByKind();
     void boolRoles();
@@ -248,6 +249,32 @@ void TestEditableSqlQueryModel::fieldIndexIgnoresCase()
     model.setQuery(QStringLiteral("SELECT WerteId, dinplus AS xxxDinplus FROM Werte"),
                    fixture.db());
     QCOMPARE(model.dinplusColumn(), 1);
+}
+
+// The lists are open to change; the answers about columns follow them.
+void TestEditableSqlQueryModel::kindsFollowTheLists()
+{
+    FixtureDatabase fixture;
+    EditableSqlQueryModel model;
+    model.setQuery(QStringLiteral("SELECT Id, Lambda, Bezeichnung FROM Baustoffe"), fixture.db());
+    const QModelIndex lambda = model.index(0, 1);
+    const QModelIndex bezeichnung = model.index(0, 2);
+    QVERIFY(model.isNumberColumn(lambda));
+    QVERIFY(!model.isBoolColumn(bezeichnung));
+    QCOMPARE(model.fieldIndex("bezeichnung"), 2);
+
+    model.numberColumns.removeAll(QStringLiteral("LAMBDA"));
+    model.boolColumns.append(QStringLiteral("BEZEICHNUNG"));
+    model.lookupColumns.append(QStringLiteral("LAMBDA"));
+    QVERIFY(!model.isNumberColumn(lambda));
+    QVERIFY(model.isLookupColumn(lambda));
+    QVERIFY(model.isBoolColumn(bezeichnung));
+
+    model.columns = QStringList({ QStringLiteral("ID"), QStringLiteral("BEZEICHNUNG") });
+    QCOMPARE(model.fieldIndex("bezeichnung"), 1);
+    QCOMPARE(model.fieldIndex("Lambda"), -1);
+    QVERIFY(model.isBoolColumn(model.index(0, 1)));
+    QVERIFY(!model.isBoolColumn(bezeichnung));
 }
 
 void TestEditableSqlQueryModel::displayByKind_data()
