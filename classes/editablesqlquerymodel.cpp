@@ -1,6 +1,7 @@
 #include "editablesqlquerymodel.h"
 
 #include "einstellungen.h"
+#include "sqliteergebnis.h"
 #include "sqltext.h"
 
 #include <QBrush>
@@ -56,7 +57,7 @@ void EditableSqlQueryModel::setQuery(const QString &statement, const QSqlDatabas
 
     // The statement runs once: that run is the trial, gives the column names
     // and becomes the model's rows, so a large sorted list is not read twice.
-    QSqlQuery run(db);
+    QSqlQuery run = SqliteErgebnis::abfrage(db);
     // As the toolkit's own setQuery does: an empty statement is not run.
     const bool ok = !statement.isEmpty() && run.exec(statement);
     // Under a global search condition the statement holds typed SQL: a
@@ -209,7 +210,11 @@ void EditableSqlQueryModel::setQueryWithAllRows(const QSqlQuery &run)
 void EditableSqlQueryModel::refresh()
 {
     pendingEdits.clear();
-    setQueryWithAllRows(QSqlQuery(sql, database()));
+    // As the query on a statement does: an empty one is not run.
+    QSqlQuery run = SqliteErgebnis::abfrage(database());
+    if (!sql.isEmpty())
+        run.exec(sql);
+    setQueryWithAllRows(run);
 }
 
 int EditableSqlQueryModel::dinplusColumn() const
