@@ -50,6 +50,46 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+// Whether the bytes are UTF-8 that SQLite and the toolkit read alike:
+// well-formed, no surrogates, no code point above U+10FFFF and neither
+// U+FFFE nor U+FFFF, which SQLite reads as U+FFFD.
+bool gutesUtf8(const unsigned char *zeichen, int laenge)
+{
+    int i = 0;
+    while (i < laenge) {
+        const unsigned char c = zeichen[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int folge = 0;
+        char32_t code = 0;
+        if (c >= 0xc2 && c <= 0xdf) {
+            folge = 1;
+            code = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            folge = 2;
+            code = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            folge = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= folge; ++k) {
+            if (i + k >= laenge || (zeichen[i + k] & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (zeichen[i + k] & 0x3f);
+        }
+        const char32_t kleinste[] = { 0, 0x80, 0x800, 0x10000 };
+        if (code < kleinste[folge] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)
+            || code == 0xfffe || code == 0xffff)
+            return false;
+        i += folge + 1;
+    }
+    return true;
+}
+
 bool nurAscii(const unsigned char *zeichen, int laenge)
 {
     for (int i = 0; i < laenge; ++i) {
@@ -59,39 +99,46 @@ bool nurAscii(const unsigned char *zeichen, int laenge)
     return true;
 }
 
-// A text as the toolkit's driver reads it, through SQLite's UTF-16 form;
-// plain ASCII, the most of a product database, needs no translation.
-QString textWert(sqlite3_stmt *stmt, int column)
+// A text as the toolkit's driver reads it, through SQLite's UTF-16 form.
+// Texts that SQLite would translate exactly as the toolkit does, the most
+// of a product database, are taken as stored.
+QString textWert(sqlite3_value *wert)
 {
-    const unsigned char *utf8 = sqlite3_column_text(stmt, column);
-    const int laenge = sqlite3_column_bytes(stmt, column);
+    const unsigned char *utf8 = sqlite3_value_text(wert);
+    const int laenge = sqlite3_value_bytes(wert);
     if (utf8 && nurAscii(utf8, laenge))
         return QString::fromLatin1(reinterpret_cast<const char *>(utf8), laenge);
-    return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(stmt, column)),
-                   sqlite3_column_bytes16(stmt, column) / int(sizeof(QChar)));
+    if (utf8 && gutesUtf8(utf8, laenge))
+        return QString::fromUtf8(reinterpret_cast<const char *>(utf8), laenge);
+    const void *utf16 = sqlite3_value_text16(wert);
+    return QString(reinterpret_cast<const QChar *>(utf16),
+                   sqlite3_value_bytes16(wert) / int(sizeof(QChar)));
 }
 
+// One call into the library per value for what it is, rather than one per
+// question about it: the library locks the connection at each.
 QVariant wert(sqlite3_stmt *stmt, int column, QSql::NumericalPrecisionPolicy genauigkeit)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    sqlite3_value *wert = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(wert)) {
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
-                          sqlite3_column_bytes(stmt, column));
+        return QByteArray(static_cast<const char *>(sqlite3_value_blob(wert)),
+                          sqlite3_value_bytes(wert));
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(stmt, column));
+        return qlonglong(sqlite3_value_int64(wert));
     case SQLITE_FLOAT:
         switch (genauigkeit) {
         case QSql::LowPrecisionInt32:
-            return sqlite3_column_int(stmt, column);
+            return sqlite3_value_int(wert);
         case QSql::LowPrecisionInt64:
-            return qlonglong(sqlite3_column_int64(stmt, column));
+            return qlonglong(sqlite3_value_int64(wert));
         default:
-            return sqlite3_column_double(stmt, column);
+            return sqlite3_value_double(wert);
         }
     case SQLITE_NULL:
         return QVariant(QVariant::String);
     default:
-        return textWert(stmt, column);
+        return textWert(wert);
     }
 }
 

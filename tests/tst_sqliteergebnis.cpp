@@ -92,6 +92,14 @@ void TestSqliteErgebnis::initTestCase()
             "(NULL, 235.0, NULL, CAST(x'e4' AS TEXT), NULL, x'', 2.0, ''), "
             "(42, -0.1, 'keine Zahl', CAST(x'80c3' AS TEXT), 'ja', x'41', x'42', 'z'), "
             "(7, 0.30000000000000004, 1e-7, '', 2, NULL, NULL, 'Ende')")));
+    // UTF-8 that SQLite reads apart from the usual way, and some it reads alike.
+    const char *const bytes[] = { "f09f94a5", "e282ac20c3a4", "efbfbe", "efbfbf", "eda080",
+                                  "c0af", "e08080", "f4908080", "c3", "e4412b", "f4", "ce" };
+    for (const char *text : bytes) {
+        QVERIFY(fixture->exec(QStringLiteral("INSERT INTO Arten (Ganz, Text) "
+                                             "VALUES (100, CAST(x'%1' AS TEXT))")
+                                      .arg(QLatin1String(text))));
+    }
 }
 
 void TestSqliteErgebnis::cleanupTestCase()
