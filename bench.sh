@@ -11,7 +11,11 @@
 # How each side is measured:
 # - program: the benchmark program korvat_bench (bench/), one process per run,
 #   timing inside the process only the work of the figure (the window is
-#   shown once before, so the toolkit's one-off start costs do not count);
+#   shown once before, so the toolkit's one-off start costs do not count;
+#   for the open figure another window has opened the small demo database
+#   first, so that neither do the process's one-off costs of a first open:
+#   the database driver, font engines and glyphs; a row below gives the
+#   first open of a process too);
 # - shell: the wall time of one sqlite3 process running the same statements,
 #   less the median wall time of a sqlite3 process that only runs "SELECT 1;"
 #   on the same file (its start);
@@ -72,6 +76,17 @@ minus() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; if (d < 0.001) d = 0.001; 
 rows=()
 row() { rows+=("$(printf '| %-44s | %-10s | %12s | %12s | %7s | %-10s |' "$@")"); }
 
+# The demo database alone, opened before the measured open.
+demo_database() {
+    local db="$work/demo.glo"
+    if [ ! -f "$db" ] || [ "$db" -ot data/demo.sql ]; then
+        rm -f "$db.tmp"
+        sqlite3 -bail "$db.tmp" < data/demo.sql
+        mv "$db.tmp" "$db"
+    fi
+    echo "$db"
+}
+
 # Database of scale $1, made once and again whenever a script is newer.
 database() {
     local scale="$1" db="$work/bench$1.glo"
@@ -90,23 +105,29 @@ database() {
 
 declare -A peak_mb
 figure_open() {
-    local scale="$1" db prog=() mem=() pass=() shell=() i out start p s a b c
+    local scale="$1" db demo prog=() mem=() pass=() first=() shell=() i out start p s a b c
     db=$(database "$scale")
+    demo=$(demo_database)
     "$bench" statements "$db" 2>/dev/null > "$work/lists$scale.sql"
     start=$(start_ms "$db")
     for ((i = 0; i < runs; i++)); do
-        out=$("$bench" open "$db" 2>/dev/null)
+        out=$("$bench" open "$db" "$demo" 2>/dev/null)
         read -r a b c <<< "$out"
         prog+=("$a")
-        mem+=("$b")
         pass+=("$c")
         shell+=("$(shell_ms "$db" "$work/lists$scale.sql")")
+        out=$("$bench" open "$db" 2>/dev/null)
+        read -r a b c <<< "$out"
+        first+=("$a")
+        mem+=("$b")
     done
     p=$(printf '%s\n' "${prog[@]}" | median)
     s=$(minus "$(printf '%s\n' "${shell[@]}" | median)" "$start")
     row "open + lists (3 list SELECTs), ms" "scale $scale" "$p" "$s" "$(ratio "$p" "$s")" "<= 2"
     p=$(printf '%s\n' "${pass[@]}" | median)
     row "  the same until the value-id pass has ended" "scale $scale" "$p" "$s" "$(ratio "$p" "$s")" "-"
+    p=$(printf '%s\n' "${first[@]}" | median)
+    row "  the same as the first open of a process" "scale $scale" "$p" "$s" "$(ratio "$p" "$s")" "-"
     peak_mb[$scale]=$(printf '%s\n' "${mem[@]}" | median | awk '{ printf "%.1f", $1 / 1024 }')
 }
 

@@ -2,10 +2,12 @@
 // process of its own, and prints the result on one line. bench.sh runs the
 // SQLite shell side, alternates the two and takes the medians.
 //
-//   korvat_bench open <db>        open as the window does, until the window is
-//                                 painted: "<ms> <peak RSS in kB> <ms>", the
-//                                 last until the pass over the value rows,
-//                                 which runs meanwhile, has ended too
+//   korvat_bench open <db> [<db0>] open as the window does, until the window
+//                                 is painted: "<ms> <peak RSS in kB> <ms>",
+//                                 the last until the pass over the value
+//                                 rows, which runs meanwhile, has ended too;
+//                                 with <db0>, another window has opened that
+//                                 database first
 //   korvat_bench statements <db>  the three list statements the shell runs
 //   korvat_bench edit <db>        one edit of a source value with derived
 //                                 rows: "<ms>"
@@ -44,10 +46,18 @@
 
 namespace {
 
+// The folder the settings go to.
+QString &einstellungsOrdner()
+{
+    static QString ordner;
+    return ordner;
+}
+
 // Settings go to a scratch folder: a measurement must not change the
 // user's column widths, histories or database path.
 void settingsUmleiten(const QString &folder)
 {
+    einstellungsOrdner() = folder;
     for (auto format : { QSettings::NativeFormat, QSettings::IniFormat }) {
         QSettings::setPath(format, QSettings::UserScope, folder + QStringLiteral("/user"));
         QSettings::setPath(format, QSettings::SystemScope, folder + QStringLiteral("/system"));
@@ -101,9 +111,32 @@ long spitzenSpeicherKb()
     return usage.ru_maxrss;
 }
 
-int oeffnen(const QString &db)
+// The costs a process has once, whatever it opens, paid before the measured
+// open, as the shell's figure is taken less the start of its process: the
+// database driver, the font engines and glyphs the lists use, the code of a
+// first open. A window of its own opens a small product database and goes.
+// Its settings go elsewhere: a window leaves its column widths and geometry
+// there when it goes.
+void prozessAufwaermen(const QString &db)
+{
+    const QString ordner = einstellungsOrdner();
+    QTemporaryDir eigene;
+    settingsUmleiten(eigene.path());
+    {
+        auto w = fensterBereit();
+        w->openDataBase(db);
+        alleEreignisse();
+    }
+    settingsUmleiten(ordner);
+}
+
+int oeffnen(const QString &db, const QString &vorher)
 {
     wieBeimStart(true);
+    if (!vorher.isEmpty()) {
+        prozessAufwaermen(vorher);
+        wieBeimStart(true);
+    }
     auto w = fensterBereit();
     QElapsedTimer timer;
     timer.start();
@@ -291,16 +324,17 @@ int main(int argc, char *argv[])
     settingsUmleiten(einstellungen.path());
 
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
+    const QString was = args.value(1);
+    if (args.size() != 3 && !(args.size() == 4 && was == QLatin1String("open"))) {
         std::fprintf(stderr, "Aufruf: korvat_bench open|statements|edit|editsql|import|extract "
-                             "<Datei>\n");
+                             "<Datei> [<zuvor geöffnete Datei>]\n");
         return 2;
     }
-    const QString was = args.at(1);
     const QString datei = QFileInfo(args.at(2)).absoluteFilePath();
+    const QString vorher = args.size() == 4 ? QFileInfo(args.at(3)).absoluteFilePath() : QString();
     int ergebnis = 2;
     if (was == QLatin1String("open"))
-        ergebnis = oeffnen(datei);
+        ergebnis = oeffnen(datei, vorher);
     else if (was == QLatin1String("statements"))
         ergebnis = anweisungen(datei);
     else if (was == QLatin1String("edit"))
