@@ -7,7 +7,7 @@
 namespace {
 
 // A bound for the texts kept; headers show far fewer distinct ones.
-constexpr int maxGroessen = 20000;
+constexpr int maxGroessen = 5000;
 
 } // namespace
 

@@ -47,7 +47,7 @@ bool zeigtText(const QVariant &value)
 }
 
 // A bound for the texts kept; a table shows far fewer distinct ones.
-constexpr int maxTextGroessen = 20000;
+constexpr int maxTextGroessen = 5000;
 
 } // namespace
 
